@@ -1,8 +1,13 @@
 #include <QApplication>
-#include <QWidget>
 #include <cstdio>
 
 #include "app/command_line.h"
+#include "settings/qt_settings_store.h"
+#include "ui/fonts.h"
+#include "ui/lifecycle.h"
+#include "ui/main_window.h"
+#include "ui/prompter.h"
+#include "ui/qt_update_platform.h"
 
 int main(int argc, char* argv[]) {
   pex::ClientConfig config = pex::ClientConfig::Defaults();
@@ -21,9 +26,23 @@ int main(int argc, char* argv[]) {
   }
 
   QApplication app(argc, argv);
-  QWidget window;
-  window.setWindowTitle(QStringLiteral("Kivo Pex"));
-  window.resize(800, 600);
+  QApplication::setApplicationName(QStringLiteral("Kivo Pex"));
+  // Start-up closes the login dialog before the main window is shown.
+  QApplication::setQuitOnLastWindowClosed(false);
+  pex::InstallKoreanFontSubstitutes();
+
+  pex::QtPrompter prompter;
+  pex::QtUpdatePlatform update(prompter, config.download_timeout_ms);
+  pex::QtSettingsStore settings(config.settings_file.empty()
+                                    ? pex::QtSettingsStore::DefaultPath()
+                                    : QString::fromStdString(config.settings_file));
+  pex::SystemClock clock;
+  pex::Lifecycle lifecycle;
+  const pex::ClientServices services{&prompter, &update, &settings, &clock, &lifecycle};
+
+  pex::TFormSigSvr window(config, services);
+  if (!window.FormCreate()) return 0;
   window.show();
-  return app.exec();
+  QApplication::setQuitOnLastWindowClosed(true);
+  return QApplication::exec();
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/update_check.h"
+#include "core/date_time.h"
+#include "settings/key_value_store.h"
+#include "ui/lifecycle.h"
+#include "ui/prompter.h"
+
+namespace pex {
+
+// The platform services the windows use, handed in so that tests can replace
+// any of them.
+struct ClientServices {
+  Prompter* prompter = nullptr;
+  UpdatePlatform* update = nullptr;
+  KeyValueStore* settings = nullptr;
+  Clock* clock = nullptr;
+  Lifecycle* lifecycle = nullptr;
+};
+
+}  // namespace pex

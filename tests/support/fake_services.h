@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <deque>
+
+#include "app/update_check.h"
+#include "core/date_time.h"
+#include "settings/key_value_store.h"
+#include "ui/client_services.h"
+#include "ui/lifecycle.h"
+#include "ui/prompter.h"
+
+namespace pex::testing {
+
+// Records every message box and answers questions from a script (No when
+// the script is empty).
+class FakePrompter : public Prompter {
+ public:
+  void Inform(QWidget*, const QString& text) override { informed << text; }
+  bool Ask(QWidget*, const QString& text) override {
+    asked << text;
+    if (answers.empty()) return false;
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+  void ShowError(QWidget*, const QString& text) override { errors << text; }
+
+  QStringList informed;
+  QStringList asked;
+  QStringList errors;
+  std::deque<bool> answers;
+};
+
+// A web server that has no newer version, or one that does.
+class FakeUpdatePlatform : public UpdatePlatform {
+ public:
+  bool Download(const std::string& url, const std::string&, bool) override {
+    downloads.push_back(url);
+    return !version_file.empty();
+  }
+  std::optional<std::string> ReadLocalFile(const std::string&) override { return version_file; }
+  bool AskYesNo(const std::string& question) override {
+    questions.push_back(question);
+    return accept_update;
+  }
+  void StartProgram(const std::string& program) override { started.push_back(program); }
+
+  std::string version_file;  // empty: the download fails
+  bool accept_update = false;
+  std::vector<std::string> downloads, questions, started;
+};
+
+// Everything a window needs, with a termination request that rejects any open
+// modal dialog instead of ending the test's event loops.
+struct FakeServices {
+  FakeServices()
+      : lifecycle([this] {
+          ++terminations;
+          for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) {
+              dialog->reject();
+            }
+          }
+        }) {}
+
+  ClientServices services() {
+    return ClientServices{&prompter, &update, &store, &clock, &lifecycle};
+  }
+
+  FakePrompter prompter;
+  FakeUpdatePlatform update;
+  MemoryStore store;
+  ManualClock clock{46368.5};
+  int terminations = 0;
+  Lifecycle lifecycle;
+};
+
+}  // namespace pex::testing
