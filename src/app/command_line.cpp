@@ -5,6 +5,9 @@
 namespace pex {
 namespace {
 
+// "host" or "host:port".
+bool ReadHostAndPort(const QString& text, std::string& host, int& port);
+
 bool ReadPort(const QString& text, int& port) {
   bool ok = false;
   const int value = text.toInt(&ok);
@@ -13,10 +16,21 @@ bool ReadPort(const QString& text, int& port) {
   return true;
 }
 
+bool ReadHostAndPort(const QString& text, std::string& host, int& port) {
+  const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+  if (colon < 0) {
+    host = text.toStdString();
+    return !host.empty();
+  }
+  if (!ReadPort(text.mid(colon + 1), port)) return false;
+  host = text.left(colon).toStdString();
+  return !host.empty();
+}
+
 }  // namespace
 
 CommandLineOutcome ParseClientCommandLine(const QStringList& arguments, ClientConfig& config,
-                                          QString& output) {
+                                          DemoOptions& demo, QString& output) {
   const auto q = [](const std::string& s) { return QString::fromStdString(s); };
   QCommandLineParser parser;
   parser.setApplicationDescription(
@@ -27,8 +41,9 @@ CommandLineOutcome ParseClientCommandLine(const QStringList& arguments, ClientCo
                                    QStringLiteral("Print the program's version and exit."));
   const QCommandLineOption account_host(
       QStringLiteral("account-host"),
-      QStringLiteral("Address of the account service (default %1).").arg(q(config.account_host)),
-      QStringLiteral("host"), q(config.account_host));
+      QStringLiteral("Address of the account service, optionally with :port (default %1).")
+          .arg(q(config.account_host)),
+      QStringLiteral("host[:port]"), q(config.account_host));
   const QCommandLineOption account_port(
       QStringLiteral("account-port"),
       QStringLiteral("Port of the account service (default %1).").arg(config.account_port),
@@ -40,8 +55,9 @@ CommandLineOutcome ParseClientCommandLine(const QStringList& arguments, ClientCo
       QStringLiteral("port"), QString::number(config.market_port));
   const QCommandLineOption strategy_host(
       QStringLiteral("strategy-host"),
-      QStringLiteral("Address of the strategy feed (default %1).").arg(q(config.strategy_host)),
-      QStringLiteral("host"), q(config.strategy_host));
+      QStringLiteral("Address of the strategy feed, optionally with :port (default %1).")
+          .arg(q(config.strategy_host)),
+      QStringLiteral("host[:port]"), q(config.strategy_host));
   const QCommandLineOption strategy_port(
       QStringLiteral("strategy-port"),
       QStringLiteral("Port of the strategy feed (default %1).").arg(config.strategy_port),
@@ -57,15 +73,41 @@ CommandLineOutcome ParseClientCommandLine(const QStringList& arguments, ClientCo
       QStringLiteral("Settings file to use (default: KivoSystem/KivoPex.ini in the user's "
                      "config folder)."),
       QStringLiteral("file"));
+  const QCommandLineOption timeout(
+      QStringLiteral("download-timeout"),
+      QStringLiteral("Time-out of the version and setup downloads in milliseconds (default %1).")
+          .arg(config.download_timeout_ms),
+      QStringLiteral("ms"), QString::number(config.download_timeout_ms));
+  const QCommandLineOption auto_connect(
+      QStringLiteral("auto-connect"),
+      QStringLiteral("Press the connect button once the server list is in (default off)."));
+  const QCommandLineOption login_shot(
+      QStringLiteral("login-screenshot"),
+      QStringLiteral("Save a picture of the login window to this PNG file (default none)."),
+      QStringLiteral("file"));
+  const QCommandLineOption main_shot(
+      QStringLiteral("screenshot"),
+      QStringLiteral("Save a picture of the main window to this PNG file (default none)."),
+      QStringLiteral("file"));
+  const QCommandLineOption shot_delay(
+      QStringLiteral("screenshot-delay"),
+      QStringLiteral("How long the main window runs before its picture, in milliseconds "
+                     "(default %1).")
+          .arg(demo.main_delay_ms),
+      QStringLiteral("ms"), QString::number(demo.main_delay_ms));
+  const QCommandLineOption quit_after(
+      QStringLiteral("quit-after-screenshot"),
+      QStringLiteral("Close the main window once its picture is saved (default off)."));
   parser.addOptions({help, version, account_host, account_port, market_port, strategy_host,
-                     strategy_port, web_base, settings_file});
+                     strategy_port, web_base, settings_file, timeout, auto_connect, login_shot,
+                     main_shot, shot_delay, quit_after});
 
   if (!parser.parse(arguments)) {
     output = parser.errorText();
     return CommandLineOutcome::kExitError;
   }
   if (parser.isSet(help)) {
-    output = parser.helpText();
+    output = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("kivopex"));
     return CommandLineOutcome::kExitOk;
   }
   if (parser.isSet(version)) {
@@ -78,8 +120,23 @@ CommandLineOutcome ParseClientCommandLine(const QStringList& arguments, ClientCo
     output = QStringLiteral("A port must be a number from 1 to 65535.");
     return CommandLineOutcome::kExitError;
   }
-  config.account_host = parser.value(account_host).toStdString();
-  config.strategy_host = parser.value(strategy_host).toStdString();
+  if (!ReadHostAndPort(parser.value(account_host), config.account_host, config.account_port) ||
+      !ReadHostAndPort(parser.value(strategy_host), config.strategy_host,
+                       config.strategy_port)) {
+    output = QStringLiteral("An address must be HOST or HOST:PORT.");
+    return CommandLineOutcome::kExitError;
+  }
+  bool ok = false;
+  config.download_timeout_ms = parser.value(timeout).toInt(&ok);
+  if (!ok || config.download_timeout_ms < 0) {
+    output = QStringLiteral("The download time-out must be a number of milliseconds.");
+    return CommandLineOutcome::kExitError;
+  }
+  demo.auto_connect = parser.isSet(auto_connect);
+  demo.login_screenshot = parser.value(login_shot);
+  demo.main_screenshot = parser.value(main_shot);
+  demo.main_delay_ms = parser.value(shot_delay).toInt();
+  demo.quit_after_screenshot = parser.isSet(quit_after);
   QString base = parser.value(web_base);
   while (base.endsWith(QLatin1Char('/'))) base.chop(1);
   config.web_base = base.toStdString();

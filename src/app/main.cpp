@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <cstdio>
+#include <memory>
 
 #include "app/command_line.h"
+#include "app/demo_driver.h"
 #include "settings/qt_settings_store.h"
 #include "ui/fonts.h"
 #include "ui/lifecycle.h"
@@ -13,8 +15,9 @@ int main(int argc, char* argv[]) {
   pex::ClientConfig config = pex::ClientConfig::Defaults();
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  pex::DemoOptions demo;
   QString output;
-  switch (pex::ParseClientCommandLine(arguments, config, output)) {
+  switch (pex::ParseClientCommandLine(arguments, config, demo, output)) {
     case pex::CommandLineOutcome::kExitOk:
       std::fputs(output.toLocal8Bit().constData(), stdout);
       return 0;
@@ -41,8 +44,11 @@ int main(int argc, char* argv[]) {
   const pex::ClientServices services{&prompter, &update, &settings, &clock, &lifecycle};
 
   pex::TFormSigSvr window(config, services);
+  std::unique_ptr<pex::DemoDriver> driver;
+  if (demo.active()) driver = std::make_unique<pex::DemoDriver>(window, demo);
   if (!window.FormCreate()) return 0;
   window.show();
+  if (driver) driver->MainWindowShown();
   QApplication::setQuitOnLastWindowClosed(true);
   return QApplication::exec();
 }

@@ -30,7 +30,7 @@ struct ClientConfig {
   int strategy_port = kStrategyPort;
   std::string web_base;      // e.g. "http://127.0.0.1:8080", no trailing slash
   std::string settings_file;  // empty: the user's config folder
-  int download_timeout_ms = 10000;
+  int download_timeout_ms = 5000;
 
   static ClientConfig Defaults();
 };
