@@ -258,14 +258,15 @@ void AlignedGrid::PressAt(const QPoint& pos) {
 }
 
 void AlignedGrid::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) {
-    QAbstractScrollArea::mousePressEvent(event);
-    return;
-  }
+  // The grid takes every press, so that none reaches the widgets behind it;
+  // only the left button acts.
+  event->accept();
+  if (event->button() != Qt::LeftButton) return;
   setFocus(Qt::MouseFocusReason);
   PressAt(event->position().toPoint());
-  event->accept();
 }
+
+void AlignedGrid::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 
 void AlignedGrid::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton)) {
@@ -279,15 +280,12 @@ void AlignedGrid::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void AlignedGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) {
-    QAbstractScrollArea::mouseDoubleClickEvent(event);
-    return;
-  }
+  event->accept();
+  if (event->button() != Qt::LeftButton) return;
   // The second press of a double click is a press like the first.
   setFocus(Qt::MouseFocusReason);
   PressAt(event->position().toPoint());
   emit DblClick(model_.Row());
-  event->accept();
 }
 
 void AlignedGrid::keyPressEvent(QKeyEvent* event) {
