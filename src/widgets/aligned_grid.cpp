@@ -46,8 +46,8 @@ AlignedGrid::AlignedGrid(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 AlignedGrid::~AlignedGrid() {
-  // The model outlives nothing that could call back, but a listener that
-  // points at a half-destroyed widget must not be left behind.
+  // The model is destroyed after this body; it must not call back into a
+  // widget that is half gone.
   model_.SetChangeListener({});
 }
 

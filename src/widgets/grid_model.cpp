@@ -23,11 +23,11 @@ GridModel::GridModel(int col_count, int row_count) {
 }
 
 void GridModel::SetChangeListener(std::function<void(GridChange)> listener) {
-  listener_ = std::move(listener);
+  listener_.call = std::move(listener);
 }
 
 void GridModel::Notify(GridChange change) const {
-  if (listener_) listener_(change);
+  if (listener_.call) listener_.call(change);
 }
 
 // --- Size ---------------------------------------------------------------------

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <map>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +58,13 @@ class GridModel {
   // A grid of the given size (negative counts count as 0) with one fixed row
   // and no fixed column; the current row is the first data row.
   explicit GridModel(int col_count = 5, int row_count = 5);
+
+  // A copy has the same cells, properties and layout but no change listener:
+  // the listener belongs to the view of the original. Assignment is not
+  // offered, since it would replace a viewed model's state without telling
+  // its view.
+  GridModel(const GridModel& other) = default;
+  GridModel& operator=(const GridModel& other) = delete;
 
   // Called after every change, with what it affects. Pass an empty function
   // to stop the calls.
@@ -258,7 +264,14 @@ class GridModel {
   std::map<int, PropertySet> fixed_col_sets_;
   std::map<int, PropertySet> fixed_row_sets_;
 
-  std::function<void(GridChange)> listener_;
+  // Stays with its model: a copy of the model starts without one.
+  struct Listener {
+    Listener() = default;
+    Listener(const Listener&) {}
+    Listener& operator=(const Listener&) = delete;
+    std::function<void(GridChange)> call;
+  };
+  Listener listener_;
 };
 
 }  // namespace pex

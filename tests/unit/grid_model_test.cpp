@@ -464,5 +464,22 @@ TEST(ChangeListenerTest, EachChangeSaysWhatItAffects) {
                                            GridChange::kLayout, GridChange::kCurrentRow}));
 }
 
+TEST(ChangeListenerTest, ACopyDoesNotCallTheOriginalsListener) {
+  GridModel grid(3, 3);
+  int calls = 0;
+  grid.SetChangeListener([&calls](GridChange) { ++calls; });
+  grid.SetCell(1, 1, "x");
+  ASSERT_EQ(calls, 1);
+
+  GridModel copy(grid);
+  copy.SetCell(1, 1, "y");
+  copy.SetColorRow(1, kBlack);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(copy.Cell(1, 1), "y");
+  EXPECT_EQ(grid.Cell(1, 1), "x");
+  grid.SetCell(1, 1, "z");  // the original still reports
+  EXPECT_EQ(calls, 2);
+}
+
 }  // namespace
 }  // namespace pex
