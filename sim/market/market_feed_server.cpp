@@ -54,7 +54,7 @@ bool MarketFeedServer::Start(std::string* error) {
   } else {
     MarketModelOptions model_options;
     model_options.seed = options_.seed;
-    model_options.start = options_.start != 0 ? options_.start : SystemClock().Now();
+    model_options.start = options_.start != 0 ? options_.start : MarketStartFor(SystemClock().Now());
     model_ = std::make_unique<MarketModel>(model_options);
   }
   if (!server_.listen(QHostAddress::LocalHost, static_cast<quint16>(options_.port))) {

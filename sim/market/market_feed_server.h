@@ -24,7 +24,7 @@ struct MarketFeedOptions {
   int speed = 1;                  // seconds of market time per tick
   int tick_interval_ms = 1000;    // real time between two pushes of the four lists
   int theme_every_ticks = 5;      // "PEXTHEMA" goes out every this many ticks
-  DateTime start = 0;             // market clock at start; 0: the local clock now
+  DateTime start = 0;             // market clock at start; 0: see MarketStartFor(local now)
   std::string scenario_file;      // set: play this script instead of the live market
   bool verbose = false;           // report connections and requests on standard error
 };

@@ -74,7 +74,18 @@ std::string Label(std::int32_t signal_code) {
   }
 }
 
+constexpr int kDemoStart = 11 * 3600;
+
 }  // namespace
+
+DateTime MarketStartFor(DateTime now) {
+  if (!std::isfinite(now)) return now;
+  int day = static_cast<int>(std::floor(now));
+  const double second = (now - day) * kSecondsPerDay;
+  if (!IsWeekend(day) && second >= kOpen && second < kClose) return now;
+  if (IsWeekend(day) || second >= kClose) day = NextTradingDay(day);
+  return day + static_cast<double>(kDemoStart) / kSecondsPerDay;
+}
 
 MarketModel::MarketModel(const MarketModelOptions& options) : random_(options.seed) {
   std::unordered_map<std::string, int> by_code;

@@ -20,13 +20,19 @@ struct MarketModelOptions {
   DateTime start = 0;
 };
 
+// Where a live market started at the local time `now` begins: `now` itself
+// during trading hours (09:00-15:30 on a weekday); otherwise 11:00 of the
+// trading day under way or the next one, so that a morning of trades is
+// there to see.
+DateTime MarketStartFor(DateTime now);
+
 // Which list a position is kept in.
 enum class PositionList { kToday, kHoldings };
 
 // One entry or exit, as the history record carries it.
 struct MarketEvent {
   int stock = 0;             // index into the stock table
-  std::int32_t signal_code;  // 1 new, 2 at the close, 3/4 additional; -1/-3 partial, -2/-4 full exit
+  std::int32_t signal_code = 0;  // 1 new, 2 at the close, 3/4 additional; -1/-3 partial, -2/-4 full exit
   std::int32_t price = 0;
   DateTime time = 0;
   PositionList list = PositionList::kToday;

@@ -179,6 +179,25 @@ TEST(MarketModelTest, StartTimeFindsTheDaySoFar) {
   EXPECT_GT(Model(5, Monday(13, 15)).events().size(), 5u);
 }
 
+TEST(MarketModelTest, LiveStartIsNowDuringTradingHoursElseALateMorning) {
+  struct Case {
+    CivilTime now;
+    CivilTime start;
+  };
+  const Case cases[] = {
+      {{2024, 1, 15, 9, 0, 0, 0}, {2024, 1, 15, 9, 0, 0, 0}},
+      {{2024, 1, 15, 15, 29, 59, 0}, {2024, 1, 15, 15, 29, 59, 0}},
+      {{2024, 1, 15, 8, 59, 0, 0}, {2024, 1, 15, 11, 0, 0, 0}},
+      {{2024, 1, 15, 15, 30, 0, 0}, {2024, 1, 16, 11, 0, 0, 0}},
+      {{2024, 1, 19, 20, 0, 0, 0}, {2024, 1, 22, 11, 0, 0, 0}},  // Friday evening
+      {{2024, 1, 20, 10, 0, 0, 0}, {2024, 1, 22, 11, 0, 0, 0}},  // Saturday
+  };
+  for (const Case& c : cases) {
+    const DateTime start = MarketStartFor(EncodeDateTime(c.now));
+    EXPECT_NEAR(start, EncodeDateTime(c.start), 0.5 / 86400) << c.now.day << " " << c.now.hour;
+  }
+}
+
 TEST(MarketModelTest, RecordsCarryWhatTheClientExpects) {
   MarketModel m = Model(11, Monday(14));
   const std::set<std::string> labels = {"신규진입", "종가진입", "추가진입", "부분청산", "전체청산", "보유중"};

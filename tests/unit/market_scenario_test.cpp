@@ -121,6 +121,14 @@ TEST(MarketScenarioTest, MistakesNameTheirLine) {
   }
 }
 
+TEST(MarketScenarioTest, DemoScriptLoads) {
+  std::string error;
+  const auto demo = LoadMarketScenario(KIVOPEX_SIM_MARKET_DIR "/scenarios/market_demo.scenario", &error);
+  ASSERT_TRUE(demo.has_value()) << error;
+  EXPECT_EQ(demo->steps.size(), 9u);
+  EXPECT_EQ(demo->answers.size(), 2u);
+}
+
 TEST(MarketScenarioTest, MissingFileIsReported) {
   std::string error;
   EXPECT_FALSE(LoadMarketScenario("/nonexistent/market.scenario", &error).has_value());
