@@ -1,0 +1,193 @@
+#include "market/market_feed_server.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+
+#include "core/cp949.h"
+#include "core/record_reassembler.h"
+#include "feeds/market/market_record_writer.h"
+
+namespace pex::sim {
+namespace {
+
+constexpr qint64 kMaxBacklog = 16 * 1024 * 1024;  // a client that reads nothing is dropped
+constexpr int kPieceGapMs = 5;                     // between the pieces of a chunked record
+
+QByteArray ToBytes(const MarketRecord& record) {
+  const auto bytes = record.bytes();
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+}
+
+}  // namespace
+
+struct MarketFeedServer::Client {
+  QTcpSocket* socket = nullptr;
+  QTimer* timer = nullptr;  // paces the scenario
+  RecordReassembler reassembler{kMarketRecordSize};
+  struct Piece {
+    int delay_ms;
+    QByteArray bytes;
+  };
+  std::deque<Piece> script;  // what is still to be played to this client
+};
+
+MarketFeedServer::MarketFeedServer(MarketFeedOptions options, QObject* parent)
+    : QObject(parent), options_(std::move(options)) {
+  connect(&server_, &QTcpServer::newConnection, this, &MarketFeedServer::OnNewConnection);
+  connect(&tick_timer_, &QTimer::timeout, this, &MarketFeedServer::OnTick);
+}
+
+MarketFeedServer::~MarketFeedServer() { Stop(); }
+
+bool MarketFeedServer::Start(std::string* error) {
+  if (!options_.scenario_file.empty()) {
+    std::string why;
+    scenario_ = LoadMarketScenario(options_.scenario_file, &why);
+    if (!scenario_) {
+      if (error) *error = why;
+      return false;
+    }
+  } else {
+    MarketModelOptions model_options;
+    model_options.seed = options_.seed;
+    model_options.start = options_.start != 0 ? options_.start : MarketStartFor(SystemClock().Now());
+    model_ = std::make_unique<MarketModel>(model_options);
+  }
+  if (!server_.listen(QHostAddress::LocalHost, static_cast<quint16>(options_.port))) {
+    if (error) *error = "market feed cannot listen on port " + std::to_string(options_.port) + ": " +
+                        server_.errorString().toStdString();
+    return false;
+  }
+  if (model_) tick_timer_.start(std::max(1, options_.tick_interval_ms));
+  Log("market feed listening on 127.0.0.1:" + std::to_string(port()) +
+      (scenario_ ? " playing " + options_.scenario_file : " with the live market"));
+  return true;
+}
+
+void MarketFeedServer::Stop() {
+  tick_timer_.stop();
+  server_.close();
+  while (!clients_.empty()) Drop(clients_.back().get());
+}
+
+void MarketFeedServer::OnNewConnection() {
+  while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    auto client = std::make_unique<Client>();
+    Client* c = client.get();
+    c->socket = socket;
+    c->timer = new QTimer(socket);
+    c->timer->setSingleShot(true);
+    clients_.push_back(std::move(client));
+    connect(socket, &QTcpSocket::readyRead, this, [this, c] { OnReadyRead(c); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, c] { OnDisconnected(c); });
+    connect(c->timer, &QTimer::timeout, this, [this, c] { PlayNext(c); });
+    Log("market client connected from port " + std::to_string(socket->peerPort()));
+
+    if (scenario_) {
+      for (const ScenarioStep& step : scenario_->steps) {
+        const QByteArray bytes = ToBytes(step.record);
+        if (step.chunk <= 0) {
+          c->script.push_back({step.wait_ms, bytes});
+          continue;
+        }
+        for (qsizetype at = 0; at < bytes.size(); at += step.chunk) {
+          c->script.push_back({at == 0 ? step.wait_ms : kPieceGapMs, bytes.mid(at, step.chunk)});
+        }
+      }
+      if (!c->script.empty()) c->timer->start(c->script.front().delay_ms);
+    } else {
+      // A new client gets the day so far at once, then follows the ticks.
+      Send(c, model_->HistoryRecord());
+      Send(c, model_->ThemeRecord());
+      Send(c, model_->TodayRecord());
+      Send(c, model_->HoldingsRecord());
+      Send(c, model_->NewHighRecord());
+      Send(c, model_->FeaturedRecord());
+    }
+  }
+}
+
+void MarketFeedServer::PlayNext(Client* client) {
+  if (client->script.empty()) return;
+  client->socket->write(client->script.front().bytes);
+  client->socket->flush();
+  client->script.pop_front();
+  if (!client->script.empty()) client->timer->start(client->script.front().delay_ms);
+}
+
+void MarketFeedServer::OnReadyRead(Client* client) {
+  const QByteArray bytes = client->socket->readAll();
+  std::vector<MarketRecord> requests;
+  client->reassembler.Feed(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                static_cast<std::size_t>(bytes.size())),
+      [&](std::span<const std::uint8_t> record) {
+        requests.push_back(MarketRecord::FromBytes(record));
+      });
+  for (const MarketRecord& request : requests) {
+    if (!request.Is(kTagThemeStocks)) {
+      Log("market client sent a record of an unknown type; ignored");
+      continue;
+    }
+    const ShortString code = ThemeStocksRequestCode(request);
+    Log("market client asks for the stocks of theme \"" + Cp949ToUtf8(code.text) + "\"");
+    Send(client, scenario_ ? scenario_->AnswerFor(code) : model_->ThemeStocksRecord(code.text));
+  }
+}
+
+void MarketFeedServer::OnDisconnected(Client* client) {
+  Log("market client disconnected");
+  Drop(client);
+}
+
+void MarketFeedServer::OnTick() {
+  ++ticks_;
+  model_->Advance(std::max(1, options_.speed));
+  if (clients_.empty()) return;
+  if (options_.theme_every_ticks > 0 && ticks_ % options_.theme_every_ticks == 0) {
+    Broadcast(model_->ThemeRecord());
+  }
+  Broadcast(model_->TodayRecord());
+  Broadcast(model_->HoldingsRecord());
+  Broadcast(model_->NewHighRecord());
+  Broadcast(model_->FeaturedRecord());
+}
+
+void MarketFeedServer::Send(Client* client, const MarketRecord& record) {
+  client->socket->write(ToBytes(record));
+}
+
+void MarketFeedServer::Broadcast(const MarketRecord& record) {
+  const QByteArray bytes = ToBytes(record);
+  std::vector<Client*> stalled;
+  for (const auto& client : clients_) {
+    client->socket->write(bytes);
+    if (client->socket->bytesToWrite() > kMaxBacklog) stalled.push_back(client.get());
+  }
+  for (Client* client : stalled) {
+    Log("market client reads nothing; dropped");
+    Drop(client);
+  }
+}
+
+void MarketFeedServer::Drop(Client* client) {
+  const auto it = std::find_if(clients_.begin(), clients_.end(),
+                               [client](const auto& c) { return c.get() == client; });
+  if (it == clients_.end()) return;
+  std::unique_ptr<Client> gone = std::move(*it);
+  clients_.erase(it);
+  gone->timer->stop();
+  gone->socket->disconnect(this);
+  gone->socket->abort();
+  gone->socket->deleteLater();  // takes the timer with it
+}
+
+void MarketFeedServer::Log(const std::string& text) const {
+  if (options_.verbose) std::fprintf(stderr, "kivopex-sim: %s\n", text.c_str());
+}
+
+}  // namespace pex::sim

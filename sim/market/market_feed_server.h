@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QObject>
+#include <QTcpServer>
+#include <QTimer>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/date_time.h"
+#include "market/market_model.h"
+#include "market/market_scenario.h"
+
+class QTcpSocket;
+
+namespace pex::sim {
+
+struct MarketFeedOptions {
+  int port = 8998;                // 0: any free port (see MarketFeedServer::port)
+  std::uint64_t seed = 1;         // the same seed replays the same market
+  int speed = 1;                  // seconds of market time per tick
+  int tick_interval_ms = 1000;    // real time between two pushes of the four lists
+  int theme_every_ticks = 5;      // "PEXTHEMA" goes out every this many ticks
+  DateTime start = 0;             // market clock at start; 0: see MarketStartFor(local now)
+  std::string scenario_file;      // set: play this script instead of the live market
+  bool verbose = false;           // report connections and requests on standard error
+};
+
+// The market feed on 127.0.0.1. With the live market, every client gets on
+// connecting the day's history ("PEXHIST_"), the theme list and the four
+// lists, then on each tick "PEXTODAY", "PEXHOLD_", "PEXTOPPR" and
+// "PEXSPECI", and "PEXTHEMA" every few ticks. Each "PEXTLIST" request is
+// answered with that theme's stocks. With a scenario, each client is played
+// the script from its start instead, and requests get the scripted answers.
+class MarketFeedServer : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit MarketFeedServer(MarketFeedOptions options, QObject* parent = nullptr);
+  ~MarketFeedServer() override;
+
+  // Loads the scenario (if any) and starts listening. On failure returns
+  // false with the reason in `error`.
+  bool Start(std::string* error);
+  // Closes the listener and every client connection and stops the ticks.
+  void Stop();
+
+  bool listening() const { return server_.isListening(); }
+  int port() const { return server_.serverPort(); }
+  int client_count() const { return static_cast<int>(clients_.size()); }
+  // The live market; null while a scenario plays.
+  const MarketModel* model() const { return model_.get(); }
+  // Ticks run so far.
+  long ticks() const { return ticks_; }
+
+ private:
+  struct Client;
+
+  void OnNewConnection();
+  void OnReadyRead(Client* client);
+  void OnDisconnected(Client* client);
+  void OnTick();
+  void PlayNext(Client* client);
+  void Send(Client* client, const MarketRecord& record);
+  void Broadcast(const MarketRecord& record);
+  void Drop(Client* client);
+  void Log(const std::string& text) const;
+
+  MarketFeedOptions options_;
+  QTcpServer server_;
+  QTimer tick_timer_;
+  std::unique_ptr<MarketModel> model_;
+  std::optional<MarketScenario> scenario_;
+  std::vector<std::unique_ptr<Client>> clients_;
+  long ticks_ = 0;
+};
+
+}  // namespace pex::sim

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "core/cp949.h"
+#include "core/date_time.h"
+#include "feeds/market/market_rows.h"
+#include "market/market_model.h"
+
+namespace pex::sim {
+namespace {
+
+constexpr int kOpen = 9 * 3600;
+constexpr int kClose = 15 * 3600 + 30 * 60;
+
+DateTime Monday(int hour, int minute = 0) { return EncodeDateTime({2024, 1, 15, hour, minute, 0, 0}); }
+
+MarketModel Model(std::uint64_t seed, DateTime start = Monday(9)) {
+  MarketModelOptions options;
+  options.seed = seed;
+  options.start = start;
+  return MarketModel(options);
+}
+
+std::vector<MarketRecord> AllRecords(const MarketModel& m) {
+  return {m.TodayRecord(),   m.HoldingsRecord(), m.NewHighRecord(),         m.FeaturedRecord(),
+          m.ThemeRecord(),   m.HistoryRecord(),  m.ThemeStocksRecord("01"), m.ThemeStocksRecord("02")};
+}
+
+TEST(MarketModelTest, SameSeedReplaysTheSameRecords) {
+  MarketModel a = Model(42, Monday(10, 30));
+  MarketModel b = Model(42, Monday(10, 30));
+  MarketModel other = Model(43, Monday(10, 30));
+  bool differs = false;
+  for (int step = 0; step < 40; ++step) {
+    ASSERT_EQ(AllRecords(a), AllRecords(b)) << "step " << step;
+    differs = differs || AllRecords(a) != AllRecords(other);
+    a.Advance(45);
+    b.Advance(45);
+    other.Advance(45);
+  }
+  EXPECT_TRUE(differs) << "another seed should make another market";
+}
+
+enum class Change { kNew, kAdditional, kPartial, kFull };
+
+Change KindOf(std::int32_t signal_code) {
+  switch (signal_code) {
+    case 1:
+    case 2: return Change::kNew;
+    case 3:
+    case 4: return Change::kAdditional;
+    case -1:
+    case -3: return Change::kPartial;
+    default: return Change::kFull;
+  }
+}
+
+using Seen = std::multiset<std::tuple<std::string, Change, std::int32_t>>;  // code, change, price
+
+// What a client comparing two successive copies of a position list finds.
+Seen Compare(const MarketRecord& now, const MarketRecord& before) {
+  Seen seen;
+  const auto previous = DecodeSignalRows(before);
+  for (const SignalRow& c : DecodeSignalRows(now)) {
+    const SignalRow* p = nullptr;
+    for (const SignalRow& row : previous) {
+      if (row.code == c.code) {
+        p = &row;
+        break;
+      }
+    }
+    if (p == nullptr) {
+      if (c.held()) seen.insert({c.code.text, Change::kNew, c.average_price});
+      continue;
+    }
+    if (c.average_price != p->average_price) {
+      if (c.average_price == 0) {
+        seen.insert({c.code.text, Change::kFull, c.partial_exit_price});
+      } else {
+        seen.insert({c.code.text, Change::kAdditional, c.entry_price});
+      }
+    }
+    if (c.held() && c.partial_exit_price != p->partial_exit_price) {
+      seen.insert({c.code.text, Change::kPartial, c.partial_exit_price});
+    }
+  }
+  return seen;
+}
+
+// Over several trading days, the position lists change exactly as the
+// model's events say, and every kind of entry and exit occurs.
+TEST(MarketModelTest, PositionListsFollowTheEventsThroughEntriesAndExits) {
+  MarketModel m = Model(7);
+  std::map<Change, int> kinds;
+  for (int day = 0; day < 3; ++day) {
+    ASSERT_EQ(DecodeDateTime(m.Now()).hour, 9);
+    MarketRecord today = m.TodayRecord();
+    MarketRecord holdings = m.HoldingsRecord();
+    std::size_t events_seen = m.events().size();
+    constexpr int kStep = 30;  // shorter than the minute between two events of one position
+    int t = kOpen;
+    for (; t + kStep < kClose; t += kStep) {
+      m.Advance(kStep);
+      const MarketRecord today_now = m.TodayRecord();
+      const MarketRecord holdings_now = m.HoldingsRecord();
+      Seen expected_today, expected_holdings;
+      for (std::size_t i = events_seen; i < m.events().size(); ++i) {
+        const MarketEvent& e = m.events()[i];
+        auto& into = e.list == PositionList::kToday ? expected_today : expected_holdings;
+        into.insert({m.code(e.stock), KindOf(e.signal_code), e.price});
+        ++kinds[KindOf(e.signal_code)];
+      }
+      events_seen = m.events().size();
+      ASSERT_EQ(Compare(today_now, today), expected_today) << "day " << day << " second " << t;
+      ASSERT_EQ(Compare(holdings_now, holdings), expected_holdings) << "day " << day << " second " << t;
+      today = today_now;
+      holdings = holdings_now;
+    }
+    m.Advance(kClose - t);  // through the close into the next trading day
+  }
+  EXPECT_GT(kinds[Change::kNew], 10);
+  EXPECT_GT(kinds[Change::kAdditional], 0);
+  EXPECT_GT(kinds[Change::kPartial], 0);
+  EXPECT_GT(kinds[Change::kFull], 0);
+}
+
+TEST(MarketModelTest, OpenPositionsBecomeTheNextDaysHoldings) {
+  MarketModel m = Model(3);
+  m.Advance(kClose - kOpen - 1);  // 15:29:59 on Monday
+  std::set<std::string> held_today;
+  for (const SignalRow& r : DecodeSignalRows(m.TodayRecord())) {
+    if (r.held()) held_today.insert(r.code.text);
+  }
+  ASSERT_FALSE(held_today.empty());
+
+  m.Advance(1);
+  const CivilTime now = DecodeDateTime(m.Now());
+  EXPECT_EQ(std::tie(now.day, now.hour, now.minute, now.second), std::make_tuple(16, 9, 0, 0));
+  EXPECT_EQ(m.TodayRecord().RowCount(), 0);
+  EXPECT_EQ(m.events().size(), 0u);
+  std::set<std::string> in_holdings;
+  for (const SignalRow& r : DecodeSignalRows(m.HoldingsRecord())) {
+    EXPECT_TRUE(r.held()) << r.code.text << ": positions closed earlier are gone";
+    in_holdings.insert(r.code.text);
+    if (held_today.count(r.code.text)) {
+      EXPECT_EQ(r.entry_time, 240115) << r.code.text;
+    }
+  }
+  for (const std::string& code : held_today) EXPECT_TRUE(in_holdings.count(code)) << code;
+}
+
+TEST(MarketModelTest, StartTimeFindsTheDaySoFar) {
+  struct Case {
+    DateTime start;
+    int day, hour, minute;
+  };
+  const Case cases[] = {
+      {Monday(13, 15), 15, 13, 15},
+      {Monday(7, 0), 15, 9, 0},                              // before the opening
+      {EncodeDateTime({2024, 1, 13, 11, 0, 0, 0}), 15, 9, 0},  // Saturday: Monday's opening
+      {Monday(16, 0), 16, 9, 0},                             // after the close: the next day
+  };
+  for (const Case& c : cases) {
+    const MarketModel m = Model(5, c.start);
+    const CivilTime now = DecodeDateTime(m.Now());
+    EXPECT_EQ(std::tie(now.day, now.hour, now.minute), std::tie(c.day, c.hour, c.minute))
+        << FormatTimeColons(c.start);
+    for (const MarketEvent& e : m.events()) {
+      EXPECT_LE(e.time, m.Now());
+      EXPECT_GE(e.time, std::floor(m.Now()) + kOpen / 86400.0);
+    }
+  }
+  EXPECT_GT(Model(5, Monday(13, 15)).events().size(), 5u);
+}
+
+TEST(MarketModelTest, LiveStartIsNowDuringTradingHoursElseALateMorning) {
+  struct Case {
+    CivilTime now;
+    CivilTime start;
+  };
+  const Case cases[] = {
+      {{2024, 1, 15, 9, 0, 0, 0}, {2024, 1, 15, 9, 0, 0, 0}},
+      {{2024, 1, 15, 15, 29, 59, 0}, {2024, 1, 15, 15, 29, 59, 0}},
+      {{2024, 1, 15, 8, 59, 0, 0}, {2024, 1, 15, 11, 0, 0, 0}},
+      {{2024, 1, 15, 15, 30, 0, 0}, {2024, 1, 16, 11, 0, 0, 0}},
+      {{2024, 1, 19, 20, 0, 0, 0}, {2024, 1, 22, 11, 0, 0, 0}},  // Friday evening
+      {{2024, 1, 20, 10, 0, 0, 0}, {2024, 1, 22, 11, 0, 0, 0}},  // Saturday
+  };
+  for (const Case& c : cases) {
+    const DateTime start = MarketStartFor(EncodeDateTime(c.now));
+    EXPECT_NEAR(start, EncodeDateTime(c.start), 0.5 / 86400) << c.now.day << " " << c.now.hour;
+  }
+}
+
+TEST(MarketModelTest, RecordsCarryWhatTheClientExpects) {
+  MarketModel m = Model(11, Monday(14));
+  const std::set<std::string> labels = {"신규진입", "종가진입", "추가진입", "부분청산", "전체청산", "보유중"};
+
+  for (const MarketRecord& r : {m.TodayRecord(), m.HoldingsRecord()}) {
+    ASSERT_GT(r.RowCount(), 0);
+    for (const SignalRow& row : DecodeSignalRows(r)) {
+      EXPECT_EQ(row.code.text.size(), 7u);
+      EXPECT_EQ(row.code.text[0], 'A');
+      EXPECT_EQ(Cp949ToUtf8(row.name).find("\xEF\xBF\xBD"), std::string::npos);  // valid CP949
+      std::string label = Cp949ToUtf8(row.signal_type);
+      if (!label.empty() && label[0] == '*') label.erase(0, 1);
+      EXPECT_TRUE(labels.count(label)) << label;
+      EXPECT_GT(row.entry_time, 0);
+      EXPECT_GT(row.price, 0);
+      EXPECT_LE(std::abs(row.change_rate), 30.0);
+    }
+  }
+  for (const SignalRow& row : DecodeSignalRows(m.TodayRecord())) {
+    EXPECT_GE(row.entry_time, 90000);  // HHMMSS within the session
+    EXPECT_LT(row.entry_time, 153000);
+  }
+  for (const SignalRow& row : DecodeSignalRows(m.HoldingsRecord())) {
+    EXPECT_GT(row.entry_time, 231200);  // YYMMDD before today
+    EXPECT_LT(row.entry_time, 240115);
+  }
+
+  const auto themes = DecodeThemeRows(m.ThemeRecord());
+  ASSERT_GE(themes.size(), 20u);
+  for (std::size_t i = 0; i < themes.size(); ++i) {
+    EXPECT_EQ(themes[i].code.text.size(), 2u);
+    EXPECT_TRUE(themes[i].code.text >= "00" && themes[i].code.text <= "99");
+    EXPECT_LT(std::abs(themes[i].change_rate), 0.3);
+    if (i > 0) {
+      EXPECT_GE(themes[i - 1].change_rate, themes[i].change_rate) << "ranked";
+    }
+    const MarketRecord stocks = m.ThemeStocksRecord(themes[i].code.text);
+    EXPECT_TRUE(stocks.Is(kTagThemeStocks));
+    EXPECT_GT(stocks.RowCount(), 0) << themes[i].code.text;
+  }
+  EXPECT_EQ(m.ThemeStocksRecord("").RowCount(), 0);
+  EXPECT_EQ(m.ThemeStocksRecord("98").RowCount(), 0);
+
+  const auto history = DecodeHistoryRows(m.HistoryRecord());
+  ASSERT_EQ(history.size(), std::min<std::size_t>(m.events().size(), 60));
+  const MarketEvent& last = m.events().back();
+  EXPECT_EQ(history.back(), (HistoryRow{m.name(last.stock), last.signal_code, last.price, last.time}));
+  EXPECT_TRUE(m.NewHighRecord().Is(kTagNewHigh));
+  EXPECT_TRUE(m.FeaturedRecord().Is(kTagFeatured));
+  EXPECT_GT(m.FeaturedRecord().RowCount(), 0);
+}
+
+}  // namespace
+}  // namespace pex::sim
