@@ -17,7 +17,10 @@ class RecordReassembler {
   }
 
   // Adds `bytes` and calls `on_record(std::span<const std::uint8_t>)` once for
-  // each record completed by them, in stream order.
+  // each record completed by them, in stream order. The span is valid during
+  // the call only. A handler that may enter a nested event loop (a modal box)
+  // should copy the records out and handle them after Feed returns, so that
+  // bytes read meanwhile are not handled before the rest of these.
   template <typename OnRecord>
   void Feed(std::span<const std::uint8_t> bytes, OnRecord&& on_record) {
     while (!bytes.empty()) {
@@ -30,8 +33,12 @@ class RecordReassembler {
       held_.insert(held_.end(), bytes.begin(), bytes.begin() + take);
       bytes = bytes.subspan(take);
       if (held_.size() == record_size_) {
-        on_record(std::span<const std::uint8_t>(held_));
-        held_.clear();
+        // Handed over from a local, so that the buffer is empty and consistent
+        // whatever the handler does.
+        std::vector<std::uint8_t> whole;
+        whole.swap(held_);
+        held_.reserve(record_size_);
+        on_record(std::span<const std::uint8_t>(whole));
       }
     }
   }
