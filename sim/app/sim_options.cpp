@@ -194,10 +194,8 @@ SimCommandLineOutcome ParseSimCommandLine(const QStringList& arguments, SimOptio
     return fail(QStringLiteral("--speed must be a number above 0 (at most 10000)."));
   }
   options.speed = speed_value;
-  options.published_version = parser.value(version).trimmed();
-  if (options.published_version.isEmpty()) {
-    return fail(QStringLiteral("--version-file-version must not be empty."));
-  }
+  // Taken as given: blanks around it, or an empty line, try the client's update check.
+  options.published_version = parser.value(version);
   options.data_dir = parser.value(data_dir);
   if (parser.isSet(member_db)) options.member_db = parser.value(member_db);
   options.notice = parser.value(notice);
