@@ -28,7 +28,13 @@ void PrintListening(const char* service, quint16 port) {
 Simulator::Simulator(SimOptions options, QObject* parent)
     : QObject(parent), options_(std::move(options)) {}
 
-Simulator::~Simulator() = default;
+Simulator::~Simulator() {
+  // The servers refer to the commands, the desk and the store: they go first.
+  delete console_;
+  delete control_;
+  delete web_;
+  delete account_;
+}
 
 bool Simulator::Start(QString& error) {
   if (!StartAccountService(error) || !StartWebServer(error)) return false;
