@@ -116,8 +116,9 @@ DeskOutcome AccountDesk::Login(ConnectionId from, const AccountRequest& request)
   DeskOutcome out;
   const std::string user_id = TrimmedText(request.user_id);
   const std::string password = Cp949ToUtf8(request.second);
+  const std::string server_no = Cp949ToUtf8(request.server_no);
   const std::string what = "login " + user_id + " from " + Who(from) + " (server " +
-                           Cp949ToUtf8(request.server_no) + "): ";
+                           (server_no.empty() ? "not given" : server_no) + "): ";
   const LoginCheck check =
       user_id.empty() ? LoginCheck::kUnknownId : store_.CheckLogin(user_id, password);
   switch (check) {
@@ -150,7 +151,7 @@ DeskOutcome AccountDesk::Login(ConnectionId from, const AccountRequest& request)
   }
   Connection& connection = connections_[from];
   connection.logged_in = true;
-  connection.session = Session{from, registered_id, Cp949ToUtf8(request.server_no), connection.peer};
+  connection.session = Session{from, registered_id, server_no, connection.peer};
   out.sends.push_back({from, BuildResultReply(kLoginMessage, "00")});
   out.log.push_back(what + "accepted" +
                     (member && member->password_is_temporary ? " (temporary password)" : ""));
