@@ -1,24 +1,31 @@
+// kivopex-sim: the Kivo Pex service on this machine.
 #include <cstdio>
-#include <cstring>
 
-namespace {
+#include <QCoreApplication>
 
-const char kUsage[] =
-    "Usage: kivopex-sim [options]\n"
-    "The Kivo Pex service on this machine: account service, market feed,\n"
-    "strategy feed and the maker's web server, for demos and tests.\n"
-    "\n"
-    "  -h, --help   Show this help and exit.\n";
-
-}  // namespace
+#include "app/sim_options.h"
+#include "app/simulator.h"
+#include "common/sim_log.h"
 
 int main(int argc, char* argv[]) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
-      std::fputs(kUsage, stdout);
+  QCoreApplication app(argc, argv);
+  pex::sim::SimOptions options;
+  QString output;
+  switch (pex::sim::ParseSimCommandLine(app.arguments(), options, output)) {
+    case pex::sim::SimCommandLineOutcome::kExitOk:
+      std::fputs(output.toUtf8().constData(), stdout);
       return 0;
-    }
+    case pex::sim::SimCommandLineOutcome::kExitError:
+      std::fprintf(stderr, "kivopex-sim: %s\nTry kivopex-sim --help.\n", output.toUtf8().constData());
+      return 2;
+    case pex::sim::SimCommandLineOutcome::kRun:
+      break;
   }
-  std::fputs(kUsage, stderr);
-  return 2;
+  pex::sim::Simulator simulator(options);
+  QString error;
+  if (!simulator.Start(error)) {
+    std::fprintf(stderr, "kivopex-sim: %s\n", error.toUtf8().constData());
+    return 1;
+  }
+  return app.exec();
 }

@@ -1,0 +1,108 @@
+#include "account/account_service.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include "common/sim_log.h"
+
+namespace pex::sim {
+namespace {
+
+void Log(const QString& text) { LogLine(QStringLiteral("account"), text); }
+
+}  // namespace
+
+AccountService::AccountService(AccountDesk& desk, QObject* parent)
+    : QObject(parent), desk_(desk), server_(new QTcpServer(this)) {
+  connect(server_, &QTcpServer::newConnection, this, &AccountService::OnNewConnection);
+}
+
+AccountService::~AccountService() {
+  // The sockets are children of this object; make sure none calls back into
+  // a half-destroyed service while Qt deletes them.
+  for (auto& [id, client] : clients_) client->socket->disconnect(this);
+}
+
+bool AccountService::Listen(quint16 port, QString& error) {
+  if (server_->listen(QHostAddress::LocalHost, port)) return true;
+  error = QStringLiteral("account service cannot listen on 127.0.0.1:%1: %2")
+              .arg(port)
+              .arg(server_->errorString());
+  return false;
+}
+
+quint16 AccountService::port() const { return server_->serverPort(); }
+
+void AccountService::OnNewConnection() {
+  while (QTcpSocket* socket = server_->nextPendingConnection()) {
+    const QString peer =
+        QStringLiteral("%1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort());
+    if (drop_connections_ || static_cast<int>(clients_.size()) >= kMaxConnections) {
+      Log(QStringLiteral("connection from %1 closed at once (%2)")
+              .arg(peer, drop_connections_ ? QStringLiteral("connections are being dropped")
+                                           : QStringLiteral("too many clients")));
+      socket->abort();
+      socket->deleteLater();
+      continue;
+    }
+    const ConnectionId id = next_id_++;
+    auto client = std::make_unique<Client>();
+    client->socket = socket;
+    client->peer = peer;
+    socket->setParent(this);
+    clients_.emplace(id, std::move(client));
+    desk_.Connected(id, peer.toStdString());
+    Log(QStringLiteral("%1 connected").arg(peer));
+    connect(socket, &QTcpSocket::readyRead, this, [this, id] { OnReadyRead(id); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, id] { OnDisconnected(id); });
+  }
+}
+
+void AccountService::OnReadyRead(ConnectionId id) {
+  const auto it = clients_.find(id);
+  if (it == clients_.end()) return;
+  const QByteArray bytes = it->second->socket->readAll();
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+  // Collect the outcomes first: applying one may write to other connections.
+  std::vector<DeskOutcome> outcomes;
+  it->second->reassembler.Feed(std::span<const std::uint8_t>(data, bytes.size()),
+                               [&](std::span<const std::uint8_t> record) {
+                                 outcomes.push_back(desk_.Handle(id, record));
+                               });
+  for (const DeskOutcome& outcome : outcomes) Apply(outcome);
+}
+
+void AccountService::OnDisconnected(ConnectionId id) {
+  const auto it = clients_.find(id);
+  if (it == clients_.end()) return;
+  QTcpSocket* socket = it->second->socket;
+  const QString peer = it->second->peer;
+  if (it->second->reassembler.held() > 0) {
+    Log(QStringLiteral("%1 left with %2 bytes of an unfinished record")
+            .arg(peer)
+            .arg(it->second->reassembler.held()));
+  }
+  clients_.erase(it);
+  Apply(desk_.Disconnected(id));
+  Log(QStringLiteral("%1 disconnected").arg(peer));
+  socket->deleteLater();
+}
+
+void AccountService::Apply(const DeskOutcome& outcome) {
+  for (const Outgoing& send : outcome.sends) {
+    const auto it = clients_.find(send.to);
+    if (it == clients_.end()) continue;  // the client has gone meanwhile
+    it->second->socket->write(reinterpret_cast<const char*>(send.record.data()),
+                              static_cast<qint64>(send.record.size()));
+  }
+  for (const std::string& line : outcome.log) Log(QString::fromStdString(line));
+}
+
+int AccountService::ForceOut(const QString& user_id) {
+  const DeskOutcome outcome = desk_.ForceOut(user_id.toStdString());
+  Apply(outcome);
+  return static_cast<int>(outcome.sends.size());
+}
+
+}  // namespace pex::sim

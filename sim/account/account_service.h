@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <map>
+#include <memory>
+
+#include "account/account_desk.h"
+#include "core/record_reassembler.h"
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace pex::sim {
+
+// The account service on 127.0.0.1: accepts clients, joins the bytes of each
+// connection into 570-byte records (a client may send a record in pieces or
+// several in one go), lets the desk answer them and writes the replies.
+// Connections stay open until the client closes them, also after "FORCEDUP"
+// and "FORCEOUT", which the client answers by ending itself.
+class AccountService : public QObject {
+  Q_OBJECT
+
+ public:
+  // At most this many clients at once; further ones are closed on arrival.
+  static constexpr int kMaxConnections = 64;
+
+  AccountService(AccountDesk& desk, QObject* parent = nullptr);
+  ~AccountService() override;
+
+  // Listens on 127.0.0.1:`port` (0: a free port). False, with `error`, when it cannot.
+  bool Listen(quint16 port, QString& error);
+  quint16 port() const;
+
+  // A fault for testing clients: every new connection is closed at once.
+  void set_drop_connections(bool drop) { drop_connections_ = drop; }
+
+  // Forces a member out (see AccountDesk::ForceOut); returns how many
+  // connections were told.
+  int ForceOut(const QString& user_id);
+  AccountDesk& desk() { return desk_; }
+
+ private:
+  struct Client {
+    QTcpSocket* socket = nullptr;
+    QString peer;  // "address:port", kept for the log after the socket closes
+    RecordReassembler reassembler{kAccountRecordSize};
+  };
+
+  void OnNewConnection();
+  void OnReadyRead(ConnectionId id);
+  void OnDisconnected(ConnectionId id);
+  void Apply(const DeskOutcome& outcome);
+
+  AccountDesk& desk_;
+  QTcpServer* server_;
+  std::map<ConnectionId, std::unique_ptr<Client>> clients_;
+  ConnectionId next_id_ = 1;
+  bool drop_connections_ = false;
+};
+
+}  // namespace pex::sim

@@ -1,0 +1,85 @@
+#include "app/operator_commands.h"
+
+#include <utility>
+
+#include "account/account_service.h"
+#include "account/member_store.h"
+
+namespace pex::sim {
+namespace {
+
+const QStringList kHelp = {
+    QStringLiteral("help              list the commands"),
+    QStringLiteral("list              members logged in, with their connections"),
+    QStringLiteral("members           registered members"),
+    QStringLiteral("forceout <ID>     send FORCEOUT to the member's clients and end their login"),
+    QStringLiteral("notice <text>     change the notice sent with the server list"),
+    QStringLiteral("quit              stop the simulator"),
+};
+
+QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+}  // namespace
+
+OperatorCommands::OperatorCommands(AccountService& account, MemberStore& store,
+                                   std::function<void()> quit)
+    : account_(account), store_(store), quit_(std::move(quit)) {}
+
+QStringList OperatorCommands::Execute(const QString& line) {
+  const QString text = line.trimmed();
+  if (text.isEmpty()) return {};
+  const qsizetype blank = text.indexOf(QLatin1Char(' '));
+  const QString command = (blank < 0 ? text : text.left(blank)).toLower();
+  const QString argument = blank < 0 ? QString() : text.mid(blank + 1).trimmed();
+
+  if (command == QStringLiteral("help")) {
+    QStringList reply = kHelp;
+    reply << QStringLiteral("ok");
+    return reply;
+  }
+  if (command == QStringLiteral("list")) {
+    QStringList reply;
+    const std::vector<Session> sessions = account_.desk().Sessions();
+    for (const Session& s : sessions) {
+      reply << QStringLiteral("session %1 server %2 from %3")
+                   .arg(Q(s.user_id), Q(s.server_no), Q(s.peer));
+    }
+    reply << QStringLiteral("ok %1 logged in").arg(sessions.size());
+    return reply;
+  }
+  if (command == QStringLiteral("members")) {
+    QStringList reply;
+    const std::vector<Member> members = store_.List();
+    if (members.empty() && !store_.last_error().empty()) {
+      return {QStringLiteral("error member store: %1").arg(Q(store_.last_error()))};
+    }
+    for (const Member& m : members) {
+      reply << QStringLiteral("member %1 name %2 phone %3 registered %4%5")
+                   .arg(Q(m.user_id), Q(m.name), Q(m.phone), Q(m.registered_at),
+                        m.password_is_temporary ? QStringLiteral(" (temporary password)")
+                                                : QString());
+    }
+    reply << QStringLiteral("ok %1 members").arg(members.size());
+    return reply;
+  }
+  if (command == QStringLiteral("forceout")) {
+    if (argument.isEmpty()) return {QStringLiteral("error usage: forceout <ID>")};
+    const int told = account_.ForceOut(argument);
+    if (told == 0) return {QStringLiteral("error %1 is not logged in").arg(argument)};
+    return {QStringLiteral("ok FORCEOUT sent to %1 connection%2 of %3")
+                .arg(told)
+                .arg(told == 1 ? QString() : QStringLiteral("s"), argument)};
+  }
+  if (command == QStringLiteral("notice")) {
+    if (argument.isEmpty()) return {QStringLiteral("error usage: notice <text>")};
+    account_.desk().SetNotice(argument.toStdString());
+    return {QStringLiteral("ok notice changed; clients see it with their next server list")};
+  }
+  if (command == QStringLiteral("quit")) {
+    quit_();
+    return {QStringLiteral("ok stopping")};
+  }
+  return {QStringLiteral("error unknown command \"%1\"; type help").arg(command)};
+}
+
+}  // namespace pex::sim

@@ -1,0 +1,113 @@
+#include "app/simulator.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "account/account_desk.h"
+#include "account/account_service.h"
+#include "account/member_store.h"
+#include "account/server_directory.h"
+#include "app/operator_commands.h"
+#include "app/operator_console.h"
+#include "common/sim_log.h"
+#include "web/web_server.h"
+
+namespace pex::sim {
+namespace {
+
+constexpr const char* kLoopback = "127.0.0.1";
+
+void PrintListening(const char* service, quint16 port) {
+  PrintLine(QStringLiteral("%1 %2:%3").arg(QLatin1String(service), QLatin1String(kLoopback)).arg(port));
+}
+
+}  // namespace
+
+Simulator::Simulator(SimOptions options, QObject* parent)
+    : QObject(parent), options_(std::move(options)) {}
+
+Simulator::~Simulator() {
+  // The servers refer to the commands, the desk and the store: they go first.
+  delete console_;
+  delete control_;
+  delete web_;
+  delete account_;
+}
+
+bool Simulator::Start(QString& error) {
+  if (!StartAccountService(error) || !StartWebServer(error)) return false;
+
+  // The market feed (options_.market_port, options_.seed, options_.speed) and
+  // the strategy feed (options_.strategy_port) start here, each printing its
+  // "market 127.0.0.1:<port>" / "strategy 127.0.0.1:<port>" line when it listens.
+
+  if (!StartOperatorConsole(error)) return false;
+  if (options_.exit_after_s > 0) {
+    QTimer::singleShot(options_.exit_after_s * 1000, this, [this] {
+      LogLine(QStringLiteral("sim"),
+              QStringLiteral("stopping after %1 seconds as asked").arg(options_.exit_after_s));
+      QCoreApplication::quit();
+    });
+  }
+  return true;
+}
+
+bool Simulator::StartAccountService(QString& error) {
+  const QString db_path = options_.MemberDbPath();
+  const QString folder = QFileInfo(db_path).absolutePath();
+  if (!QDir().mkpath(folder)) {
+    error = QStringLiteral("cannot create the folder %1").arg(folder);
+    return false;
+  }
+  std::string store_error;
+  store_ = MemberStore::Open(db_path.toStdString(), store_error);
+  if (!store_) {
+    error = QString::fromStdString(store_error);
+    return false;
+  }
+  SeedDemoMember(*store_);
+  LogLine(QStringLiteral("account"), QStringLiteral("members in %1").arg(db_path));
+
+  desk_ = std::make_unique<AccountDesk>(
+      *store_, BuildServerDirectory(options_.servers, kLoopback, options_.notice.toStdString()));
+  account_ = new AccountService(*desk_, this);
+  account_->set_drop_connections(options_.drop_account_connections);
+  if (!account_->Listen(static_cast<quint16>(options_.account_port), error)) return false;
+  PrintListening("account", account_->port());
+  return true;
+}
+
+bool Simulator::StartWebServer(QString& error) {
+  WebFaults faults;
+  faults.delay_ms = options_.web_delay_ms;
+  faults.forced_status = options_.web_status;
+  web_ = new WebServer(BuildKivoWebSite(options_.published_version.toStdString()), faults, this);
+  if (!web_->Listen(static_cast<quint16>(options_.web_port), error)) return false;
+  PrintListening("web", web_->port());
+  return true;
+}
+
+bool Simulator::StartOperatorConsole(QString& error) {
+  commands_ = std::make_unique<OperatorCommands>(*account_, *store_, [] {
+    // Queued, so that the reply to "quit" is written first.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                              Qt::QueuedConnection);
+  });
+  if (options_.control_port != kPortOff) {
+    control_ = new ControlServer(*commands_, this);
+    if (!control_->Listen(static_cast<quint16>(options_.control_port), error)) return false;
+    PrintListening("control", control_->port());
+  }
+  if (options_.console) {
+    console_ = new StdinConsole(*commands_, this);
+    QString why;
+    if (!console_->Start(why)) {
+      LogLine(QStringLiteral("sim"), QStringLiteral("no operator commands on standard input: %1").arg(why));
+    }
+  }
+  return true;
+}
+
+}  // namespace pex::sim

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+
+#include <QObject>
+#include <QString>
+
+#include "app/sim_options.h"
+
+namespace pex::sim {
+
+class AccountDesk;
+class AccountService;
+class ControlServer;
+class MemberStore;
+class OperatorCommands;
+class StdinConsole;
+class WebServer;
+
+// The whole service side: builds every service from the options, starts them
+// and prints "<service> 127.0.0.1:<port>" for each one that listens.
+class Simulator : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit Simulator(SimOptions options, QObject* parent = nullptr);
+  ~Simulator() override;
+
+  // False, with `error`, when a service cannot start (a port in use, a member
+  // database that cannot be opened); nothing keeps running then.
+  bool Start(QString& error);
+
+ private:
+  bool StartAccountService(QString& error);
+  bool StartWebServer(QString& error);
+  bool StartOperatorConsole(QString& error);
+
+  SimOptions options_;
+  std::unique_ptr<MemberStore> store_;
+  std::unique_ptr<AccountDesk> desk_;
+  AccountService* account_ = nullptr;
+  WebServer* web_ = nullptr;
+  std::unique_ptr<OperatorCommands> commands_;
+  StdinConsole* console_ = nullptr;
+  ControlServer* control_ = nullptr;
+};
+
+}  // namespace pex::sim

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace pex::sim {
+
+inline constexpr const char* kDefaultPublishedVersion = "3.7";
+
+// One file that the web server hands out.
+struct WebDocument {
+  std::string content_type;
+  std::string body;
+};
+
+// The maker's web site as the simulator serves it: path -> document.
+using WebSite = std::map<std::string, WebDocument, std::less<>>;
+
+// The site: the version file (its first line is `published_version`), the
+// setup program, the user manual (PDF) and the two HTML guides, under the
+// paths the client asks for.
+WebSite BuildKivoWebSite(std::string_view published_version);
+
+// A small, valid PDF: the user manual for `version`, two pages of text.
+std::string BuildManualPdf(std::string_view version);
+
+}  // namespace pex::sim
