@@ -14,6 +14,7 @@
 #include "support/simulator_process.h"
 #include "ui/fonts.h"
 #include "ui/main_window.h"
+#include "ui/qt_update_platform.h"
 
 namespace pex {
 
@@ -140,6 +141,44 @@ class LoginEndToEndTest : public QObject {
     sim.Command("forceout demo");
     QTRY_COMPARE_WITH_TIMEOUT(fakes.terminations, 1, 10000);
     QCOMPARE(fakes.prompter.informed, QStringList{QStringLiteral("관리자에 의해 강제 종료되었습니다.")});
+  }
+
+  void UpdateCheckAgainstTheWebServer() {
+    struct Case {
+      QStringList sim_arguments;
+      bool answer;
+      UpdateOutcome outcome;
+      bool setup_saved;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--version-file-version"), QStringLiteral("3.8")}, true,
+         UpdateOutcome::kInstalling, true},
+        {{QStringLiteral("--version-file-version"), QStringLiteral("3.8")}, false,
+         UpdateOutcome::kDeclined, false},
+        {{QStringLiteral("--version-file-version"), QStringLiteral("3.10")}, true,
+         UpdateOutcome::kNoUpdate, false},
+        {{QStringLiteral("--web-status"), QStringLiteral("503")}, true, UpdateOutcome::kNoUpdate,
+         false},
+        // A web server slower than the time-out counts as a failed download.
+        {{QStringLiteral("--version-file-version"), QStringLiteral("9.9"),
+          QStringLiteral("--web-delay-ms"), QStringLiteral("5000")},
+         true, UpdateOutcome::kNoUpdate, false},
+    };
+    for (const Case& c : cases) {
+      SimulatorProcess sim(kSimulator, QStringList(c.sim_arguments) << QStringLiteral("--no-console"));
+      const ClientConfig config = ConfigFor(sim);
+      QTemporaryDir dir;
+      const QString previous = QDir::currentPath();
+      QDir::setCurrent(dir.path());
+      testing::FakePrompter prompter;
+      prompter.answers = {c.answer};
+      QtUpdatePlatform platform(prompter, 300);
+      const UpdateOutcome outcome = RunUpdateCheck(platform, config.web_base);
+      QDir::setCurrent(previous);
+      QCOMPARE(outcome, c.outcome);
+      QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("KivoPexSetup.exe"))), c.setup_saved);
+      QCOMPARE(prompter.asked.size(), c.outcome == UpdateOutcome::kNoUpdate ? 0 : 1);
+    }
   }
 
   // The real program, unattended, as the README's main command runs it:
