@@ -4,6 +4,7 @@
 
 #include "core/date_time.h"
 #include "widgets/color.h"
+#include "widgets/grid_model.h"
 
 namespace pex {
 
@@ -32,6 +33,29 @@ class FlashSlots {
 
  private:
   std::array<FlashSlot, kFlashSlotCount> slots_{};
+};
+
+// One 400 ms tick of the row flashing: a slot older than 4 seconds goes idle
+// and its row (slot i is grid row i + 1) gets its saved colour back; every
+// slot still flashing swaps its row between the saved and the flash colour.
+void RunFlashTick(FlashSlots& slots, GridModel& grid, DateTime now);
+
+// Makes every slot idle and gives rows 1 to 60 their saved colours.
+void StopAllFlashes(FlashSlots& slots, GridModel& grid);
+
+// The alarm's run of four plays, 800 ms apart, after an event switched it on.
+class AlarmCycle {
+ public:
+  // Switching on while it runs changes nothing.
+  void SwitchOn() { on_ = true; }
+  bool on() const { return on_; }
+  // One 800 ms tick: returns whether to play the sound now; the fourth tick
+  // switches the alarm off.
+  bool Tick();
+
+ private:
+  bool on_ = false;
+  int plays_ = 0;
 };
 
 }  // namespace pex

@@ -11,6 +11,7 @@
 #include "account/account_record.h"
 #include "account/login_window.h"
 #include "core/cp949.h"
+#include "feeds/market/market_record_writer.h"
 #include "ui/fonts.h"
 #include "ui/row_bands.h"
 #include "ui/wait_with_messages.h"
@@ -176,6 +177,13 @@ void TFormSigSvr::CBoxFontChange() {
 }
 
 void TFormSigSvr::CBoxOrdWinChange() {}
+
+void TFormSigSvr::RequestThemeStocks(const std::string& code) {
+  if (sock_sise_.state() != QAbstractSocket::ConnectedState) return;
+  const MarketRecord request = WriteThemeStocksRequest(code);
+  sock_sise_.write(reinterpret_cast<const char*>(request.bytes().data()),
+                   static_cast<qint64>(request.bytes().size()));
+}
 
 void TFormSigSvr::CSockSiseRead() {
   const QByteArray bytes = sock_sise_.readAll();

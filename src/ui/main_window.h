@@ -58,6 +58,9 @@ class TFormSigSvr : public QWidget, private MarketDispatchListener {
 
   // Makes `tab` active and runs the tab change, even when it already is.
   void SelectTab(int tab);
+  // Asks the market feed for the stocks of theme `code` (CP949 bytes); the
+  // request is dropped while the feed is not connected.
+  void RequestThemeStocks(const std::string& code);
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,105 @@
+#include "feeds/market/event_log.h"
+
+#include <gtest/gtest.h>
+
+#include "core/cp949.h"
+#include "feeds/market/market_record_writer.h"
+
+namespace pex {
+namespace {
+
+const DateTime kTen = EncodeDateTime({2026, 12, 12, 10, 0, 5, 0});
+
+SignalRow Row(const char* code, const char* name, int average, int entry, int partial) {
+  SignalRow row;
+  row.code = ShortString::Of(code);
+  row.name = Utf8ToCp949(name);
+  row.average_price = average;
+  row.entry_price = entry;
+  row.partial_exit_price = partial;
+  return row;
+}
+
+std::vector<std::string> Log(const std::vector<SignalRow>& current,
+                             const std::vector<SignalRow>& previous,
+                             std::string_view previous_tag = kTagToday) {
+  EventLog log;
+  const LoggedEvents events = LogPositionChanges(WriteSignalRecord(kTagToday, current),
+                                                 WriteSignalRecord(previous_tag, previous), kTen, log);
+  EXPECT_EQ(events.lines.size(), log.lines().size());
+  return {log.lines().begin(), log.lines().end()};
+}
+
+TEST(EventLogTest, LineFormat) {
+  EXPECT_EQ(EventLine(kTen, EventKind::kNewEntry, Utf8ToCp949("삼성전자"), 72300),
+            "  [10:00:05]  신규진입 : 삼성전자  72,300원");
+  EXPECT_EQ(EventLine(kTen, EventKind::kFullExit, "X", -1500), "  [10:00:05]  전체청산 : X  -1,500원");
+  EXPECT_EQ(EventLine(kTen, EventKind::kClosingEntry, "X", 0), "  [10:00:05]  종가진입 : X  0원");
+}
+
+TEST(EventLogTest, PositionChangesOfOneComparison) {
+  struct Case {
+    const char* what;
+    std::vector<SignalRow> previous;
+    std::vector<SignalRow> current;
+    std::vector<std::string> log;  // top line first
+  };
+  const Case cases[] = {
+      {"new holding", {}, {Row("A1", "가", 100, 110, 0)}, {"  [10:00:05]  신규진입 : 가  100원"}},
+      {"new in the list but not held", {}, {Row("A1", "가", 0, 0, 0)}, {}},
+      {"held from zero is an additional entry",
+       {Row("A1", "가", 0, 0, 0)},
+       {Row("A1", "가", 100, 110, 0)},
+       {"  [10:00:05]  추가진입 : 가  110원"}},
+      {"holding and partial exit changed: partial exit on top",
+       {Row("A1", "가", 100, 110, 0)},
+       {Row("A1", "가", 120, 130, 140)},
+       {"  [10:00:05]  부분청산 : 가  140원", "  [10:00:05]  추가진입 : 가  130원"}},
+      {"full exit takes the partial-exit field",
+       {Row("A1", "가", 100, 110, 150)},
+       {Row("A1", "가", 0, 110, 160)},
+       {"  [10:00:05]  전체청산 : 가  160원"}},
+      {"unchanged", {Row("A1", "가", 100, 110, 0)}, {Row("A1", "가", 100, 110, 0)}, {}},
+      {"gone from the list", {Row("A1", "가", 100, 110, 0)}, {}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Log(c.current, c.previous), c.log) << c.what;
+}
+
+TEST(EventLogTest, NothingAgainstACopyOfAnotherType) {
+  EXPECT_TRUE(Log({Row("A1", "가", 100, 110, 0)}, {}, "").empty());  // first record after start
+  EXPECT_TRUE(Log({Row("A1", "가", 100, 110, 0)}, {}, kTagHoldings).empty());
+}
+
+TEST(EventLogTest, HistoryRowsGoOnTopInRowOrderAndUnknownCodesAddNothing) {
+  std::vector<HistoryRow> rows;
+  for (int code : {1, 0, -2, 5, 3}) {
+    HistoryRow row;
+    row.name = Utf8ToCp949("종목" + std::to_string(code));
+    row.signal_code = code;
+    row.price = 1000;
+    row.time = EncodeDateTime({2026, 12, 12, 9, 1, 2, 0});
+    rows.push_back(row);
+  }
+  EventLog log;
+  const LoggedEvents events = LogHistory(WriteHistoryRecord(rows), log);
+  const std::vector<std::string> expected = {
+      "  [09:01:02]  추가진입 : 종목3  1,000원",
+      "  [09:01:02]  전체청산 : 종목-2  1,000원",
+      "  [09:01:02]  신규진입 : 종목1  1,000원",
+  };
+  EXPECT_EQ(std::vector<std::string>(log.lines().begin(), log.lines().end()), expected);
+  EXPECT_EQ(events.lines.size(), 3u);
+}
+
+TEST(EventLogTest, TheLogKeepsItsNewestLinesUpToItsCapacity) {
+  EventLog log(3);
+  int dropped = 0;
+  for (int i = 0; i < 5; ++i) dropped += log.Prepend(std::to_string(i)) ? 1 : 0;
+  EXPECT_EQ(std::vector<std::string>(log.lines().begin(), log.lines().end()),
+            (std::vector<std::string>{"4", "3", "2"}));
+  EXPECT_EQ(dropped, 2);
+  EXPECT_EQ(EventLog().capacity(), 10'000u);
+}
+
+}  // namespace
+}  // namespace pex
