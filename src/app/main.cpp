@@ -5,6 +5,7 @@
 #include "app/command_line.h"
 #include "app/demo_driver.h"
 #include "settings/qt_settings_store.h"
+#include "ui/alarm_player.h"
 #include "ui/fonts.h"
 #include "ui/lifecycle.h"
 #include "ui/main_window.h"
@@ -41,7 +42,8 @@ int main(int argc, char* argv[]) {
                                     : QString::fromStdString(config.settings_file));
   pex::SystemClock clock;
   pex::Lifecycle lifecycle;
-  const pex::ClientServices services{&prompter, &update, &settings, &clock, &lifecycle};
+  pex::QtAlarmPlayer alarm(clock);
+  const pex::ClientServices services{&prompter, &update, &settings, &clock, &lifecycle, &alarm};
 
   pex::TFormSigSvr window(config, services);
   std::unique_ptr<pex::DemoDriver> driver;

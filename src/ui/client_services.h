@@ -3,6 +3,7 @@
 #include "app/update_check.h"
 #include "core/date_time.h"
 #include "settings/key_value_store.h"
+#include "ui/alarm_player.h"
 #include "ui/lifecycle.h"
 #include "ui/prompter.h"
 
@@ -16,6 +17,7 @@ struct ClientServices {
   KeyValueStore* settings = nullptr;
   Clock* clock = nullptr;
   Lifecycle* lifecycle = nullptr;
+  AlarmPlayer* alarm = nullptr;
 };
 
 }  // namespace pex

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTabBar>
 #include <QToolButton>
 #include <QUrl>
@@ -12,6 +14,7 @@
 #include "account/login_window.h"
 #include "core/cp949.h"
 #include "feeds/market/market_record_writer.h"
+#include "feeds/market/theme_grid.h"
 #include "ui/fonts.h"
 #include "ui/row_bands.h"
 #include "ui/wait_with_messages.h"
@@ -55,10 +58,12 @@ TFormSigSvr::TFormSigSvr(const ClientConfig& config, const ClientServices& servi
   connect(&timer_flash_, &QTimer::timeout, this, &TFormSigSvr::TimerFlashTimer);
   timer_sound_.setObjectName(QStringLiteral("TimerSound"));
   timer_sound_.setInterval(kTimerSoundMs);
+  connect(&timer_sound_, &QTimer::timeout, this, &TFormSigSvr::TimerSoundTimer);
 
   connect(ft_control_, &QTabBar::currentChanged, this, &TFormSigSvr::FTControlTabChanged);
   connect(cbox_font_, &QComboBox::activated, this, &TFormSigSvr::CBoxFontChange);
   connect(cbox_ord_win_, &QComboBox::activated, this, &TFormSigSvr::CBoxOrdWinChange);
+  connect(sg_thema_list_, &AlignedGrid::DblClick, this, &TFormSigSvr::SGThemaListDblClick);
   for (AlignedGrid* grid : {sa_mast_list_, sa_sig_list_, sg_thema_list_}) {
     connect(grid, &AlignedGrid::DrawCell, this, &TFormSigSvr::SAMastListDrawCell);
   }
@@ -161,12 +166,7 @@ void TFormSigSvr::FTControlTabChanged() {
   StopAllFlashing();
 }
 
-void TFormSigSvr::StopAllFlashing() {
-  flash_slots_.StopAll();
-  for (int i = 0; i < kFlashSlotCount; ++i) {
-    sa_mast_list_->model().SetColorRow(i + 1, flash_slots_.slot(i).saved_color);
-  }
-}
+void TFormSigSvr::StopAllFlashing() { StopAllFlashes(flash_slots_, sa_mast_list_->model()); }
 
 void TFormSigSvr::CBoxFontChange() {
   ApplyLayout(LayoutForFontChoice(cbox_font_->currentIndex()));
@@ -203,11 +203,56 @@ void TFormSigSvr::CSockSiseError(QAbstractSocket::SocketError) {
   services_.prompter->ShowError(this, QStringLiteral("소켓 오류: %1").arg(sock_sise_.errorString()));
 }
 
-void TFormSigSvr::TimerFlashTimer() {}
+void TFormSigSvr::TimerFlashTimer() {
+  RunFlashTick(flash_slots_, sa_mast_list_->model(), services_.clock->Now());
+}
 
-void TFormSigSvr::BuildThemeGrid() {}
+void TFormSigSvr::SwitchAlarmOn() {
+  alarm_cycle_.SwitchOn();
+  if (!timer_sound_.isActive()) timer_sound_.start();
+}
 
-void TFormSigSvr::LogPositionChanges(const MarketRecord&, const MarketRecord&) {}
+void TFormSigSvr::TimerSoundTimer() {
+  if (alarm_cycle_.Tick()) services_.alarm->PlayAlarm();
+  if (!alarm_cycle_.on()) timer_sound_.stop();
+}
+
+void TFormSigSvr::BuildThemeGrid() {
+  pex::BuildThemeGrid(tables_.Get(MarketTable::kTheme).current, sg_thema_list_->model());
+}
+
+void TFormSigSvr::SGThemaListDblClick() {
+  SelectTab(4);
+  // With no theme row current there is no table row to take a code from.
+  const int i = sg_thema_list_->model().Row() - 1;
+  if (i < 0) return;
+  RequestThemeStocks(ThemeCodeAt(tables_.Get(MarketTable::kTheme).current, i));
+}
+
+void TFormSigSvr::ShowLoggedEvents(const LoggedEvents& events) {
+  QTextDocument* document = memo_log_->document();
+  for (const std::string& line : events.lines) {
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::Start);
+    const bool empty = document->isEmpty();
+    cursor.insertText(QString::fromStdString(line) + (empty ? QString() : QStringLiteral("\n")));
+  }
+  for (int i = 0; i < events.dropped; ++i) {
+    QTextCursor cursor(document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::StartOfBlock);
+    cursor.movePosition(QTextCursor::PreviousCharacter);  // the line break before the last line
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+  }
+}
+
+void TFormSigSvr::LogPositionChanges(const MarketRecord& current, const MarketRecord& previous) {
+  const LoggedEvents events =
+      pex::LogPositionChanges(current, previous, services_.clock->Now(), event_log_);
+  ShowLoggedEvents(events);
+  if (!events.lines.empty()) SwitchAlarmOn();
+}
 
 void TFormSigSvr::BuildSignalGrid(const MarketRecord& current, const MarketRecord& previous,
                                   int list_kind) {
@@ -215,7 +260,9 @@ void TFormSigSvr::BuildSignalGrid(const MarketRecord& current, const MarketRecor
                        flash_slots_, services_.clock->Now());
 }
 
-void TFormSigSvr::LogHistory(const MarketRecord&) {}
+void TFormSigSvr::LogHistory(const MarketRecord& record) {
+  ShowLoggedEvents(pex::LogHistory(record, event_log_));
+}
 
 void TFormSigSvr::SAMastListDrawCell(QPainter* painter, int, int row, const QRect& rect,
                                      const CellDrawState&) {

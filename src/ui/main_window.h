@@ -10,6 +10,7 @@
 
 #include "core/client_config.h"
 #include "core/record_reassembler.h"
+#include "feeds/market/event_log.h"
 #include "feeds/market/market_tables.h"
 #include "feeds/market/signal_grid.h"
 #include "ui/client_services.h"
@@ -54,6 +55,8 @@ class TFormSigSvr : public QWidget, private MarketDispatchListener {
   QTabBar* FTControl() const { return ft_control_; }
   const MarketTables& market_tables() const { return tables_; }
   const FlashSlots& flash_slots() const { return flash_slots_; }
+  const EventLog& event_log() const { return event_log_; }
+  QPlainTextEdit* MemoLog() const { return memo_log_; }
   QTcpSocket& CSockSise() { return sock_sise_; }
 
   // Makes `tab` active and runs the tab change, even when it already is.
@@ -85,6 +88,8 @@ class TFormSigSvr : public QWidget, private MarketDispatchListener {
   void CSockSiseRead();
   void CSockSiseError(QAbstractSocket::SocketError error);
   void TimerFlashTimer();
+  void TimerSoundTimer();
+  void SGThemaListDblClick();
   void SAMastListDrawCell(QPainter* painter, int col, int row, const QRect& rect,
                           const CellDrawState& state);
 
@@ -96,6 +101,8 @@ class TFormSigSvr : public QWidget, private MarketDispatchListener {
   void LogHistory(const MarketRecord& record) override;
 
   void StopAllFlashing();
+  void SwitchAlarmOn();
+  void ShowLoggedEvents(const LoggedEvents& events);
   int ActiveTab() const;
 
   ClientConfig config_;
@@ -110,6 +117,8 @@ class TFormSigSvr : public QWidget, private MarketDispatchListener {
   SortSetting main_sort_;
   SortSetting strategy_sort_;
   FlashSlots flash_slots_;
+  EventLog event_log_;
+  AlarmCycle alarm_cycle_;
   DateTime last_strategy_request_ = 0;
   int hts_handle_ = -1;
   int hts_top_handle_ = -1;

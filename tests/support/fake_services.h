@@ -55,6 +55,12 @@ class FakeUpdatePlatform : public UpdatePlatform {
   std::vector<std::string> downloads, questions, started;
 };
 
+class CountingAlarm : public AlarmPlayer {
+ public:
+  void PlayAlarm() override { ++plays; }
+  int plays = 0;
+};
+
 // Everything a window needs, with a termination request that rejects any open
 // modal dialog instead of ending the test's event loops.
 struct FakeServices {
@@ -69,7 +75,7 @@ struct FakeServices {
         }) {}
 
   ClientServices services() {
-    return ClientServices{&prompter, &update, &store, &clock, &lifecycle};
+    return ClientServices{&prompter, &update, &store, &clock, &lifecycle, &alarm};
   }
 
   FakePrompter prompter;
@@ -78,6 +84,7 @@ struct FakeServices {
   ManualClock clock{46368.5};
   int terminations = 0;
   Lifecycle lifecycle;
+  CountingAlarm alarm;
 };
 
 }  // namespace pex::testing

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QSoundEffect>
+#include <QString>
+#include <memory>
+
+#include "core/date_time.h"
+#include "ui/wav_clip.h"
+
+namespace pex {
+
+// Plays the alarm sound. Behind an interface so that tests can count plays.
+class AlarmPlayer {
+ public:
+  virtual ~AlarmPlayer() = default;
+  virtual void PlayAlarm() = 0;
+};
+
+// Plays "alarm.wav" of the current directory without waiting for it. A play
+// asked for while the previous one still sounds is skipped (judged by the
+// clip's length, since the sound device may never report the end). Without
+// the file, the system beep stands in; without an audio device it is silent.
+class QtAlarmPlayer : public AlarmPlayer {
+ public:
+  explicit QtAlarmPlayer(const Clock& clock) : clock_(clock) {}
+  void PlayAlarm() override;
+
+ private:
+  void Load(const QString& path);
+
+  const Clock& clock_;
+  QString loaded_path_;
+  std::unique_ptr<QSoundEffect> effect_;
+  std::unique_ptr<ClipGate> gate_;
+};
+
+}  // namespace pex
