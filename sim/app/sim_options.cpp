@@ -131,6 +131,17 @@ SimCommandLineOutcome ParseSimCommandLine(const QStringList& arguments, SimOptio
       QStringLiteral("Speed of the market model against the clock, above 0 (default %1).")
           .arg(options.speed),
       QStringLiteral("factor"), QString::number(options.speed));
+  const QCommandLineOption market_scenario(
+      QStringLiteral("market-scenario"),
+      QStringLiteral("Play this scripted list of market records to each client instead of "
+                     "the live market (default: the live market)."),
+      QStringLiteral("file"));
+  const QCommandLineOption market_tick(
+      QStringLiteral("market-tick-ms"),
+      QStringLiteral("Real time between two pushes of the market lists, in milliseconds "
+                     "(default %1).")
+          .arg(options.market_tick_ms),
+      QStringLiteral("ms"), QString::number(options.market_tick_ms));
   const QCommandLineOption no_console(
       QStringLiteral("no-console"),
       QStringLiteral("Do not read operator commands from standard input."));
@@ -140,7 +151,8 @@ SimCommandLineOutcome ParseSimCommandLine(const QStringList& arguments, SimOptio
       QStringLiteral("seconds"), QString::number(options.exit_after_s));
   parser.addOptions({help, account_port, web_port, market_port, strategy_port, control_port,
                      data_dir, member_db, servers, notice, drop_account, version, web_delay,
-                     web_status, seed, speed, no_console, exit_after});
+                     web_status, seed, speed, market_scenario, market_tick, no_console,
+                     exit_after});
 
   if (!parser.parse(arguments)) {
     output = parser.errorText();
@@ -194,6 +206,12 @@ SimCommandLineOutcome ParseSimCommandLine(const QStringList& arguments, SimOptio
     return fail(QStringLiteral("--speed must be a number above 0 (at most 10000)."));
   }
   options.speed = speed_value;
+  options.market_scenario = parser.value(market_scenario);
+  bool tick_ok = false;
+  options.market_tick_ms = parser.value(market_tick).toInt(&tick_ok);
+  if (!tick_ok || options.market_tick_ms < 10 || options.market_tick_ms > 60000) {
+    return fail(QStringLiteral("--market-tick-ms must be a number from 10 to 60000."));
+  }
   // Taken as given: blanks around it, or an empty line, try the client's update check.
   options.published_version = parser.value(version);
   options.data_dir = parser.value(data_dir);

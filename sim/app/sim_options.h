@@ -36,6 +36,8 @@ struct SimOptions {
 
   std::optional<quint64> seed;  // for the market model; unset: a new seed each run
   double speed = 1.0;           // market model time against the wall clock
+  QString market_scenario;      // set: play this script instead of the live market
+  int market_tick_ms = 1000;    // real time between two pushes of the market lists
 
   bool console = true;     // read operator commands from standard input
   int exit_after_s = 0;    // stop by itself after this many seconds (0: run until stopped)

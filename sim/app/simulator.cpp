@@ -1,6 +1,9 @@
 #include "app/simulator.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <algorithm>
+#include <cmath>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
@@ -12,6 +15,7 @@
 #include "app/operator_commands.h"
 #include "app/operator_console.h"
 #include "common/sim_log.h"
+#include "market/market_feed_server.h"
 #include "web/web_server.h"
 
 namespace pex::sim {
@@ -33,15 +37,16 @@ Simulator::~Simulator() {
   delete console_;
   delete control_;
   delete web_;
+  delete market_;
   delete account_;
 }
 
 bool Simulator::Start(QString& error) {
   if (!StartAccountService(error) || !StartWebServer(error)) return false;
 
-  // The market feed (options_.market_port, options_.seed, options_.speed) and
-  // the strategy feed (options_.strategy_port) start here, each printing its
-  // "market 127.0.0.1:<port>" / "strategy 127.0.0.1:<port>" line when it listens.
+  if (!StartMarketFeed(error)) return false;
+  // The strategy feed (options_.strategy_port) starts here, printing its
+  // "strategy 127.0.0.1:<port>" line when it listens.
 
   if (!StartOperatorConsole(error)) return false;
   if (options_.exit_after_s > 0) {
@@ -107,6 +112,29 @@ bool Simulator::StartOperatorConsole(QString& error) {
       LogLine(QStringLiteral("sim"), QStringLiteral("no operator commands on standard input: %1").arg(why));
     }
   }
+  return true;
+}
+
+}  // namespace pex::sim
+
+namespace pex::sim {
+
+bool Simulator::StartMarketFeed(QString& error) {
+  if (options_.market_port == kPortOff) return true;
+  MarketFeedOptions market;
+  market.port = options_.market_port;
+  market.seed = options_.seed.value_or(static_cast<quint64>(QDateTime::currentMSecsSinceEpoch()));
+  market.speed = std::max(1, static_cast<int>(std::lround(options_.speed)));
+  market.tick_interval_ms = options_.market_tick_ms;
+  market.scenario_file = options_.market_scenario.toStdString();
+  market_ = new MarketFeedServer(market, this);
+  std::string market_error;
+  if (!market_->Start(&market_error)) {
+    error = QString::fromStdString(market_error);
+    return false;
+  }
+  LogLine(QStringLiteral("market"), QStringLiteral("seed %1, speed %2").arg(market.seed).arg(market.speed));
+  PrintListening("market", static_cast<quint16>(market_->port()));
   return true;
 }
 

@@ -12,6 +12,7 @@ namespace pex::sim {
 class AccountDesk;
 class AccountService;
 class ControlServer;
+class MarketFeedServer;
 class MemberStore;
 class OperatorCommands;
 class StdinConsole;
@@ -33,6 +34,7 @@ class Simulator : public QObject {
  private:
   bool StartAccountService(QString& error);
   bool StartWebServer(QString& error);
+  bool StartMarketFeed(QString& error);
   bool StartOperatorConsole(QString& error);
 
   SimOptions options_;
@@ -40,6 +42,7 @@ class Simulator : public QObject {
   std::unique_ptr<AccountDesk> desk_;
   AccountService* account_ = nullptr;
   WebServer* web_ = nullptr;
+  MarketFeedServer* market_ = nullptr;
   std::unique_ptr<OperatorCommands> commands_;
   StdinConsole* console_ = nullptr;
   ControlServer* control_ = nullptr;

@@ -20,13 +20,13 @@ void LoginBackground::paintEvent(QPaintEvent*) {
 
   // The mark: a rising line over the title.
   p.setPen(QPen(QColor(255, 196, 64), 3));
-  p.drawPolyline(QPolygon({{22, 80}, {40, 64}, {54, 72}, {76, 50}, {96, 56}, {120, 34}}));
+  p.drawPolyline(QPolygon({{22, 44}, {40, 30}, {54, 36}, {76, 18}, {96, 24}, {120, 8}}));
   p.setPen(Qt::white);
   p.setFont(GulimPixels(26, true));
-  p.drawText(QRect(20, 40, 220, 50), Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("Kivo Pex"));
+  p.drawText(QRect(20, 30, 220, 50), Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("Kivo Pex"));
   p.setFont(GulimPixels(12));
   p.setPen(QColor(210, 218, 240));
-  p.drawText(QRect(22, 84, 300, 16), Qt::AlignLeft | Qt::AlignVCenter,
+  p.drawText(QRect(22, 80, 300, 16), Qt::AlignLeft | Qt::AlignVCenter,
              QStringLiteral("실시간 매매신호 서비스"));
 
   p.setPen(QColor(40, 48, 80));

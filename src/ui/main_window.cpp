@@ -1,25 +1,33 @@
 #include "ui/main_window.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QToolButton>
 #include <QUrl>
 
 #include "account/account_record.h"
 #include "account/login_window.h"
 #include "core/cp949.h"
 #include "ui/fonts.h"
+#include "ui/row_bands.h"
 #include "ui/wait_with_messages.h"
+#include "widgets/aligned_grid.h"
 
 namespace pex {
 namespace {
 
 constexpr double kServerListWaitSeconds = 0.3;
+constexpr int kTimerFlashMs = 400;
+constexpr int kTimerSoundMs = 800;
+constexpr int kStrategyTab = 5;
 
-void FillBackground(QWidget* widget, const QColor& colour) {
-  widget->setAutoFillBackground(true);
-  QPalette palette = widget->palette();
-  palette.setColor(QPalette::Window, colour);
-  widget->setPalette(palette);
-}
+// The market table and list kind of each of the tabs 0 to 4.
+constexpr MarketTable kTabTables[] = {MarketTable::kToday, MarketTable::kHoldings,
+                                      MarketTable::kNewHigh, MarketTable::kFeatured,
+                                      MarketTable::kThemeStocks};
 
 }  // namespace
 
@@ -35,23 +43,27 @@ TFormSigSvr::TFormSigSvr(const ClientConfig& config, const ClientServices& servi
   move(424, 158);
   setFixedSize(968, 578);
   BuildLayout();
+  PlaceChildren();
+
+  sock_sise_.setObjectName(QStringLiteral("CSockSise"));
+  connect(&sock_sise_, &QTcpSocket::readyRead, this, &TFormSigSvr::CSockSiseRead);
+  connect(&sock_sise_, &QTcpSocket::errorOccurred, this, &TFormSigSvr::CSockSiseError,
+          Qt::QueuedConnection);
+  timer_flash_.setObjectName(QStringLiteral("TimerFlash"));
+  timer_flash_.setInterval(kTimerFlashMs);
+  connect(&timer_flash_, &QTimer::timeout, this, &TFormSigSvr::TimerFlashTimer);
+  timer_sound_.setObjectName(QStringLiteral("TimerSound"));
+  timer_sound_.setInterval(kTimerSoundMs);
+
+  connect(ft_control_, &QTabBar::currentChanged, this, &TFormSigSvr::FTControlTabChanged);
+  connect(cbox_font_, &QComboBox::activated, this, &TFormSigSvr::CBoxFontChange);
+  connect(cbox_ord_win_, &QComboBox::activated, this, &TFormSigSvr::CBoxOrdWinChange);
+  for (AlignedGrid* grid : {sa_mast_list_, sa_sig_list_, sg_thema_list_}) {
+    connect(grid, &AlignedGrid::DrawCell, this, &TFormSigSvr::SAMastListDrawCell);
+  }
 }
 
 TFormSigSvr::~TFormSigSvr() = default;
-
-void TFormSigSvr::BuildLayout() {
-  pnl_head_ = new QWidget(this);
-  pnl_head_->setObjectName(QStringLiteral("PnlHead"));
-  pnl_head_->setGeometry(0, 0, width(), 23);
-  FillBackground(pnl_head_, QColor(233, 233, 233));
-
-  pnl_server_ = new QLabel(pnl_head_);
-  pnl_server_->setObjectName(QStringLiteral("PnlServer"));
-  pnl_server_->setGeometry(0, 0, 225, 23);
-  pnl_server_->setAlignment(Qt::AlignCenter);
-  pnl_server_->setTextFormat(Qt::PlainText);
-  FillBackground(pnl_server_, Qt::white);
-}
 
 bool TFormSigSvr::FormCreate() {
   setWindowTitle(QStringLiteral("%1 %2 (%3)")
@@ -72,10 +84,43 @@ bool TFormSigSvr::FormCreate() {
     services_.lifecycle->RequestTermination();
     return false;
   }
+  StartRunning();
+  return true;
+}
+
+void TFormSigSvr::StartRunning() {
+  main_sort_ = SortSetting{2, 1};
+  strategy_sort_ = SortSetting{2, 1};
+  hts_handle_ = -1;
+  hts_top_handle_ = -1;
+  last_strategy_request_ = services_.clock->Now();
 
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   ApplyChosenServer();
-  return true;
+  if (!market_address_.empty()) {
+    sock_sise_.connectToHost(QString::fromStdString(market_address_),
+                             static_cast<quint16>(config_.market_port));
+  }
+  timer_flash_.start();
+
+  sa_mast_list_->model().SetRowCount(61);
+  PaintRowBands(sg_thema_list_->model(), 1);
+  PaintRowBands(sa_mast_list_->model(), 1);
+  PaintRowBands(sa_sig_list_->model(), 1);
+  for (int i = 0; i < kFlashSlotCount; ++i) {
+    flash_slots_.slot(i).state = -1;
+    flash_slots_.slot(i).saved_color = sa_mast_list_->model().ColorRow(i + 1);
+  }
+  sg_thema_list_->SetDoubleBuffered(true);
+  sa_mast_list_->SetDoubleBuffered(true);
+
+  const Preferences& prefs = login_->preferences();
+  cbox_font_->setCurrentIndex(prefs.font_size >= 0 && prefs.font_size < cbox_font_->count()
+                                  ? prefs.font_size : -1);
+  cbox_ord_win_->setCurrentIndex(prefs.hts_win >= 0 && prefs.hts_win < cbox_ord_win_->count()
+                                     ? prefs.hts_win : -1);
+  CBoxFontChange();
+  CBoxOrdWinChange();
 }
 
 void TFormSigSvr::ApplyChosenServer() {
@@ -86,6 +131,91 @@ void TFormSigSvr::ApplyChosenServer() {
   pnl_server_->setText(QString::fromStdString(Cp949ToUtf8(list.names[i])));
 }
 
+int TFormSigSvr::ActiveTab() const { return ft_control_->currentIndex(); }
+
+void TFormSigSvr::SelectTab(int tab) {
+  if (ft_control_->currentIndex() == tab) {
+    FTControlTabChanged();
+  } else {
+    ft_control_->setCurrentIndex(tab);  // runs the tab change through the signal
+  }
+}
+
+void TFormSigSvr::FTControlTabChanged() {
+  const int tab = ActiveTab();
+  if (tab >= 0 && tab < kStrategyTab) {
+    const MarketRecord& current = tables_.Get(kTabTables[tab]).current;
+    BuildSignalGrid(current, current, tab + 1);
+  }
+  if (tab == kStrategyTab) {
+    pnl_sig_list_->show();
+    pnl_sig_list_->raise();
+    cbox_sig_list_->show();
+    cbox_sig_list_->raise();
+  } else {
+    pnl_sig_list_->hide();
+    cbox_sig_list_->hide();
+  }
+  sa_mast_list_->model().SetRow(1);
+  StopAllFlashing();
+}
+
+void TFormSigSvr::StopAllFlashing() {
+  flash_slots_.StopAll();
+  for (int i = 0; i < kFlashSlotCount; ++i) {
+    sa_mast_list_->model().SetColorRow(i + 1, flash_slots_.slot(i).saved_color);
+  }
+}
+
+void TFormSigSvr::CBoxFontChange() {
+  ApplyLayout(LayoutForFontChoice(cbox_font_->currentIndex()));
+  sbtn_thema_->setText(QStringLiteral("∥"));
+  sbtn_thema_->setToolTip(QStringLiteral("테마리스트 감추기"));
+  BuildThemeGrid();
+  FTControlTabChanged();
+}
+
+void TFormSigSvr::CBoxOrdWinChange() {}
+
+void TFormSigSvr::CSockSiseRead() {
+  const QByteArray bytes = sock_sise_.readAll();
+  std::vector<MarketRecord> records;
+  sise_reassembler_.Feed(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                static_cast<std::size_t>(bytes.size())),
+      [&](std::span<const std::uint8_t> record) { records.push_back(MarketRecord::FromBytes(record)); });
+  for (const MarketRecord& record : records) tables_.Dispatch(record, ActiveTab(), *this);
+}
+
+void TFormSigSvr::CSockSiseError(QAbstractSocket::SocketError) {
+  // The feed has no error handler of its own: the generic error box, once;
+  // the window goes on with the tables it has and does not reconnect.
+  if (sise_error_shown_) return;
+  sise_error_shown_ = true;
+  services_.prompter->ShowError(this, QStringLiteral("소켓 오류: %1").arg(sock_sise_.errorString()));
+}
+
+void TFormSigSvr::TimerFlashTimer() {}
+
+void TFormSigSvr::BuildThemeGrid() {}
+
+void TFormSigSvr::LogPositionChanges(const MarketRecord&, const MarketRecord&) {}
+
+void TFormSigSvr::BuildSignalGrid(const MarketRecord& current, const MarketRecord& previous,
+                                  int list_kind) {
+  pex::BuildSignalGrid(current, previous, list_kind, main_sort_, sa_mast_list_->model(),
+                       flash_slots_, services_.clock->Now());
+}
+
+void TFormSigSvr::LogHistory(const MarketRecord&) {}
+
+void TFormSigSvr::SAMastListDrawCell(QPainter* painter, int, int row, const QRect& rect,
+                                     const CellDrawState&) {
+  auto* grid = qobject_cast<AlignedGrid*>(sender());
+  if (grid == nullptr || !grid->Focused() || row != grid->model().Row()) return;
+  AlignedGrid::DrawFocusFrame(painter, rect.adjusted(-3, -1, 3, 1));
+}
+
 void TFormSigSvr::closeEvent(QCloseEvent* event) {
   FormClose();
   QWidget::closeEvent(event);
@@ -93,7 +223,10 @@ void TFormSigSvr::closeEvent(QCloseEvent* event) {
 
 void TFormSigSvr::FormClose() {
   if (services_.lifecycle->termination_requested() || !login_) return;
-  const SettingsResult written = WriteSettings(*services_.settings, login_->preferences());
+  Preferences& prefs = login_->preferences();
+  prefs.font_size = cbox_font_->currentIndex();
+  prefs.hts_win = cbox_ord_win_->currentIndex();
+  const SettingsResult written = WriteSettings(*services_.settings, prefs);
   if (!written.ok) services_.prompter->ShowError(this, QString::fromStdString(written.error));
 }
 

@@ -2,19 +2,38 @@
 
 #include <QLabel>
 #include <QString>
+#include <QTcpSocket>
+#include <QTimer>
 #include <QWidget>
+#include <deque>
 #include <memory>
 
 #include "core/client_config.h"
+#include "core/record_reassembler.h"
+#include "feeds/market/market_tables.h"
+#include "feeds/market/signal_grid.h"
 #include "ui/client_services.h"
+#include "ui/flash_slots.h"
+#include "ui/font_layout.h"
+
+class QComboBox;
+class QFrame;
+class QPainter;
+class QPlainTextEdit;
+class QTabBar;
+class QToolButton;
 
 namespace pex {
 
+class AlignedGrid;
 class TFormLogin;
+struct CellDrawState;
 
 // The main window. FormCreate runs the start-up sequence: login window, update
-// check, login, then the feeds and the display set-up.
-class TFormSigSvr : public QWidget {
+// check, login, then the feeds and the display set-up. Market records arrive
+// on CSockSise and are dispatched to the tables; the window shows what the
+// core builds from them.
+class TFormSigSvr : public QWidget, private MarketDispatchListener {
   Q_OBJECT
 
  public:
@@ -29,14 +48,52 @@ class TFormSigSvr : public QWidget {
   // The address the market feed connects to: the chosen server's.
   const std::string& market_address() const { return market_address_; }
   QLabel* PnlServer() const { return pnl_server_; }
+  AlignedGrid* SAMastList() const { return sa_mast_list_; }
+  AlignedGrid* SASigList() const { return sa_sig_list_; }
+  AlignedGrid* SGThemaList() const { return sg_thema_list_; }
+  QTabBar* FTControl() const { return ft_control_; }
+  const MarketTables& market_tables() const { return tables_; }
+  const FlashSlots& flash_slots() const { return flash_slots_; }
+  QTcpSocket& CSockSise() { return sock_sise_; }
+
+  // Makes `tab` active and runs the tab change, even when it already is.
+  void SelectTab(int tab);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Layout (main_window_layout.cpp).
   void BuildLayout();
+  void BuildHead();
+  void BuildBody();
+  void BuildStatusLine();
+  void ApplyLayout(const FontLayout& layout);
+  void PlaceChildren();
+
   void FormClose();
   void ApplyChosenServer();
+  void StartRunning();
+
+  // Handlers.
+  void FTControlTabChanged();
+  void CBoxFontChange();
+  void CBoxOrdWinChange() override;
+  void CSockSiseRead();
+  void CSockSiseError(QAbstractSocket::SocketError error);
+  void TimerFlashTimer();
+  void SAMastListDrawCell(QPainter* painter, int col, int row, const QRect& rect,
+                          const CellDrawState& state);
+
+  // What the market dispatch asks the window to do.
+  void BuildThemeGrid() override;
+  void LogPositionChanges(const MarketRecord& current, const MarketRecord& previous) override;
+  void BuildSignalGrid(const MarketRecord& current, const MarketRecord& previous,
+                       int list_kind) override;
+  void LogHistory(const MarketRecord& record) override;
+
+  void StopAllFlashing();
+  int ActiveTab() const;
 
   ClientConfig config_;
   ClientServices services_;
@@ -44,8 +101,50 @@ class TFormSigSvr : public QWidget {
   std::string market_address_;
   QString web_host_;
 
+  // State the window owns.
+  MarketTables tables_;
+  RecordReassembler sise_reassembler_{kMarketRecordSize};
+  SortSetting main_sort_;
+  SortSetting strategy_sort_;
+  FlashSlots flash_slots_;
+  DateTime last_strategy_request_ = 0;
+  int hts_handle_ = -1;
+  int hts_top_handle_ = -1;
+  const FontLayout* layout_ = &kSmallLayout;
+  bool sise_error_shown_ = false;
+  int theme_width_ = kSmallLayout.theme_width;  // 0 while the theme panel is folded
+
+  QTcpSocket sock_sise_{this};
+  QTimer timer_flash_{this};
+  QTimer timer_sound_{this};
+
+  // Components.
   QWidget* pnl_head_ = nullptr;
+  QWidget* pnl_top_left_ = nullptr;
   QLabel* pnl_server_ = nullptr;
+  QWidget* pnl_top_right_ = nullptr;
+  QToolButton* sbtn_thema_ = nullptr;
+  QTabBar* ft_control_ = nullptr;
+  QComboBox* cbox_font_ = nullptr;
+  QToolButton* sbtn_log_ = nullptr;
+  QToolButton* sbtn_on_top_ = nullptr;
+  QToolButton* sbtn_help_ = nullptr;
+  QWidget* pnl_body_ = nullptr;
+  QWidget* pnl_thema_ = nullptr;
+  AlignedGrid* sg_thema_list_ = nullptr;
+  QWidget* pnl_list_ = nullptr;
+  QWidget* pnl_log_ = nullptr;
+  QPlainTextEdit* memo_log_ = nullptr;
+  QPlainTextEdit* memo_detail_ = nullptr;
+  QWidget* pnl_sig_list_ = nullptr;
+  AlignedGrid* sa_sig_list_ = nullptr;
+  QComboBox* cbox_sig_list_ = nullptr;
+  AlignedGrid* sa_mast_list_ = nullptr;
+  QFrame* pnl_msg_ = nullptr;
+  QWidget* pnl_order_ = nullptr;
+  QLabel* lbl_order_ = nullptr;
+  QComboBox* cbox_ord_win_ = nullptr;
+  QLabel* lbl_error_ = nullptr;
 };
 
 }  // namespace pex

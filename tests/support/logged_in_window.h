@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "account/login_window.h"
+#include "core/cp949.h"
+#include "feeds/market/market_record.h"
+#include "support/fake_peer.h"
+#include "support/fake_services.h"
+#include "support/scripted_account_peer.h"
+#include "ui/main_window.h"
+
+namespace pex::testing {
+
+// A main window logged in against a scripted account service, its market
+// feed connected to an independent peer on loopback.
+class LoggedInWindow {
+ public:
+  LoggedInWindow()
+      : account_([](const AccountRequest& request) -> std::vector<AccountRecord> {
+          if (request.type == ShortString::Of(kServerListRequest)) {
+            ServerList list;
+            list.names[0] = Utf8ToCp949("시험서버");
+            list.addresses[0] = "127.0.0.1";
+            return {BuildServerListReply(list)};
+          }
+          if (request.type == ShortString::Of(kLoginMessage)) {
+            return {BuildResultReply(kLoginMessage, "00")};
+          }
+          return {};
+        }) {
+    std::string error;
+    fakes.store.Write("PassWord", "password", error);
+    ClientConfig config = ClientConfig::Defaults();
+    config.account_port = account_.port();
+    config.market_port = market.port();
+    window = std::make_unique<TFormSigSvr>(config, fakes.services());
+
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [this, &press] {
+      TFormLogin* login = window->login_window();
+      if (login == nullptr || !login->isVisible()) return;
+      if (login->findChild<QComboBox*>(QStringLiteral("CBoxServer"))->count() == 0) return;
+      press.stop();
+      login->findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
+    });
+    press.start(10);
+    logged_in = window->FormCreate() && market.WaitForClient();
+    if (logged_in) {
+      window->show();
+      QTest::qWait(50);  // let the market socket report its connection
+    }
+  }
+
+  void Send(const MarketRecord& record) {
+    const auto bytes = record.bytes();
+    market.Send(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  }
+
+  FakeServices fakes;
+  FakePeer market;
+  std::unique_ptr<TFormSigSvr> window;
+  bool logged_in = false;
+
+ private:
+  ScriptedAccountPeer account_;
+};
+
+}  // namespace pex::testing
