@@ -1,0 +1,147 @@
+#include "strategy/strategy_feed_server.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "common/sim_log.h"
+#include "feeds/strategy/strategy_rows.h"
+#include "market/market_model.h"
+
+namespace pex::sim {
+namespace {
+
+void Log(const QString& text) { LogLine(QStringLiteral("strategy"), text); }
+
+void Write(QTcpSocket* socket, const StrategyRecord& record) {
+  const auto bytes = record.bytes();
+  socket->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+}
+
+}  // namespace
+
+StrategyFeedServer::StrategyFeedServer(StrategyFeedOptions options, QObject* parent)
+    : QObject(parent), options_(std::move(options)), server_(new QTcpServer(this)) {
+  connect(server_, &QTcpServer::newConnection, this, &StrategyFeedServer::OnNewConnection);
+  connect(&tick_timer_, &QTimer::timeout, this, &StrategyFeedServer::OnTick);
+}
+
+StrategyFeedServer::~StrategyFeedServer() { Stop(); }
+
+bool StrategyFeedServer::Start(QString& error) {
+  if (!model_) {
+    StrategyModelOptions model_options;
+    model_options.seed = options_.seed;
+    model_options.start = options_.start != 0 ? options_.start : MarketStartFor(SystemClock().Now());
+    model_ = std::make_unique<StrategyModel>(model_options);
+  }
+  if (!server_->listen(QHostAddress::LocalHost, static_cast<quint16>(options_.port))) {
+    error = QStringLiteral("strategy feed cannot listen on 127.0.0.1:%1: %2")
+                .arg(options_.port)
+                .arg(server_->errorString());
+    return false;
+  }
+  tick_timer_.start(std::max(1, options_.tick_interval_ms));
+  Log(QStringLiteral("%1 strategies, market at %2")
+          .arg(model_->strategy_count())
+          .arg(QString::fromStdString(FormatTimeColons(model_->Now()))));
+  return true;
+}
+
+void StrategyFeedServer::Stop() {
+  tick_timer_.stop();
+  server_->close();
+  while (!clients_.empty()) Drop(clients_.begin()->first);
+}
+
+bool StrategyFeedServer::listening() const { return server_->isListening(); }
+
+quint16 StrategyFeedServer::port() const { return server_->serverPort(); }
+
+void StrategyFeedServer::OnNewConnection() {
+  while (QTcpSocket* socket = server_->nextPendingConnection()) {
+    const QString peer =
+        QStringLiteral("%1:%2").arg(socket->peerAddress().toString()).arg(socket->peerPort());
+    if (static_cast<int>(clients_.size()) >= kMaxConnections) {
+      Log(QStringLiteral("connection from %1 closed at once (too many clients)").arg(peer));
+      socket->abort();
+      socket->deleteLater();
+      continue;
+    }
+    const ClientId id = next_id_++;
+    auto client = std::make_unique<Client>();
+    client->socket = socket;
+    client->peer = peer;
+    socket->setParent(this);
+    clients_.emplace(id, std::move(client));
+    Log(QStringLiteral("%1 connected").arg(peer));
+    connect(socket, &QTcpSocket::readyRead, this, [this, id] { OnReadyRead(id); });
+    connect(socket, &QTcpSocket::disconnected, this, [this, id] { OnDisconnected(id); });
+  }
+}
+
+void StrategyFeedServer::OnReadyRead(ClientId id) {
+  const auto it = clients_.find(id);
+  if (it == clients_.end()) return;
+  Client& client = *it->second;
+  const QByteArray bytes = client.socket->readAll();
+  std::vector<StrategyClientRequest> requests;
+  const bool readable = client.joiner.Feed(
+      std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                static_cast<std::size_t>(bytes.size())),
+      [&](const StrategyClientRequest& request) { requests.push_back(request); });
+  for (const StrategyClientRequest& request : requests) {
+    if (request.kind == StrategyClientRequest::Kind::kList) {
+      Log(QStringLiteral("%1 asks for the strategy list").arg(client.peer));
+      Write(client.socket, model_->ListRecord());
+      continue;
+    }
+    const StrategyRecord result = model_->ResultRecord(request.index);
+    if (request.index >= 0 && request.index < model_->strategy_count()) {
+      Log(QStringLiteral("%1 asks for strategy %2 \"%3\": %4 stocks")
+              .arg(client.peer)
+              .arg(request.index)
+              .arg(QString::fromStdString(model_->strategy_names()[static_cast<std::size_t>(request.index)]))
+              .arg(result.Count()));
+    } else {
+      Log(QStringLiteral("%1 asks for strategy %2, which does not exist: empty result")
+              .arg(client.peer)
+              .arg(request.index));
+    }
+    Write(client.socket, result);
+  }
+  if (!readable) {
+    Log(QStringLiteral("%1 sent a record of an unknown type; disconnected").arg(client.peer));
+    Drop(id);
+  }
+}
+
+void StrategyFeedServer::OnDisconnected(ClientId id) {
+  const auto it = clients_.find(id);
+  if (it == clients_.end()) return;
+  Log(QStringLiteral("%1 disconnected").arg(it->second->peer));
+  Drop(id);
+}
+
+void StrategyFeedServer::OnTick() {
+  pending_seconds_ += std::max(0.0, options_.speed) * tick_timer_.interval() / 1000.0;
+  const double whole = std::floor(pending_seconds_);
+  pending_seconds_ -= whole;
+  model_->Advance(static_cast<int>(whole));
+}
+
+void StrategyFeedServer::Drop(ClientId id) {
+  const auto it = clients_.find(id);
+  if (it == clients_.end()) return;
+  QTcpSocket* socket = it->second->socket;
+  clients_.erase(it);
+  socket->disconnect(this);
+  socket->abort();
+  socket->deleteLater();
+}
+
+}  // namespace pex::sim

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "core/client_config.h"
+#include "core/date_time.h"
+#include "strategy/strategy_model.h"
+#include "strategy/strategy_request_joiner.h"
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace pex::sim {
+
+struct StrategyFeedOptions {
+  int port = kStrategyPort;       // 0: any free port (see StrategyFeedServer::port)
+  std::uint64_t seed = 1;         // the same seed replays the same market
+  double speed = 1.0;             // seconds of market time per second of wall clock
+  int tick_interval_ms = 1000;    // how often the market moves on
+  DateTime start = 0;             // market clock at start; 0: see MarketStartFor(local now)
+};
+
+// The strategy feed on 127.0.0.1. A client that connects sends the
+// "SIG_LIST" request and gets the list of strategies; each "KIVO_SIG"
+// request is answered with the stocks that strategy selects at that moment
+// (a result with no rows for an index outside the list). Requests may arrive
+// in pieces or several at once. A client that sends anything else is
+// disconnected, since the stream cannot be read past it. Between requests the
+// market moves on with the clock, so that a repeated request sees new prices.
+class StrategyFeedServer : public QObject {
+  Q_OBJECT
+
+ public:
+  // At most this many clients at once; further ones are closed on arrival.
+  static constexpr int kMaxConnections = 64;
+
+  explicit StrategyFeedServer(StrategyFeedOptions options, QObject* parent = nullptr);
+  ~StrategyFeedServer() override;
+
+  // Builds the market and listens. False, with `error`, when the port cannot be had.
+  bool Start(QString& error);
+  // Closes the listener and every client connection and stops the market.
+  void Stop();
+
+  bool listening() const;
+  quint16 port() const;
+  int client_count() const { return static_cast<int>(clients_.size()); }
+  // The market behind the answers; null before Start.
+  const StrategyModel* model() const { return model_.get(); }
+
+ private:
+  struct Client {
+    QTcpSocket* socket = nullptr;
+    QString peer;
+    StrategyRequestJoiner joiner;
+  };
+  using ClientId = std::uint64_t;
+
+  void OnNewConnection();
+  void OnReadyRead(ClientId id);
+  void OnDisconnected(ClientId id);
+  void OnTick();
+  void Drop(ClientId id);
+
+  StrategyFeedOptions options_;
+  QTcpServer* server_;
+  QTimer tick_timer_;
+  std::unique_ptr<StrategyModel> model_;
+  std::map<ClientId, std::unique_ptr<Client>> clients_;
+  ClientId next_id_ = 1;
+  double pending_seconds_ = 0;  // market time owed by the ticks, below one second
+};
+
+}  // namespace pex::sim
