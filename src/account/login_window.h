@@ -43,6 +43,7 @@ class TFormLogin : public QDialog {
   bool connection_failed() const { return connection_failed_; }
 
   QTcpSocket& CSockLogin() { return socket_; }
+  const ClientServices& services() const { return services_; }
 
  public slots:
   // Closing the dialog stops the notice ticker.

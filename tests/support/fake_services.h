@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <deque>
 
+#include "account/login_window.h"
 #include "app/update_check.h"
 #include "core/date_time.h"
 #include "settings/key_value_store.h"
@@ -61,15 +62,16 @@ class CountingAlarm : public AlarmPlayer {
   int plays = 0;
 };
 
-// Everything a window needs, with a termination request that rejects any open
-// modal dialog instead of ending the test's event loops.
+// Everything a window needs, with a termination request that rejects the
+// open login dialog of these services instead of ending the test's event loops.
 struct FakeServices {
   FakeServices()
       : lifecycle([this] {
           ++terminations;
           for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) {
-              dialog->reject();
+            auto* login = qobject_cast<TFormLogin*>(w);
+            if (login && login->isVisible() && login->services().lifecycle == &lifecycle) {
+              login->reject();
             }
           }
         }) {}
