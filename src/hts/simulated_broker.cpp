@@ -68,8 +68,7 @@ GroupShape ShapeOf(const std::string& moves) {
 
 }  // namespace
 
-WindowHandle BuildWindowPath(SimulatedDesktop& desktop, WindowHandle start,
-                             std::string_view path) {
+WindowHandle BuildWindowPath(SimulatedDesktop& desktop, WindowHandle start, std::string_view path) {
   if (!desktop.Exists(start)) throw std::invalid_argument("start window does not exist");
   if (desktop.StepWindow(start, WindowStep::kFirstChild) != 0) {
     throw std::invalid_argument("start window already has children");
@@ -100,9 +99,8 @@ SimulatedBrokerScreen AddSimulatedBrokerScreen(SimulatedDesktop& desktop, int in
   SimulatedBrokerScreen result;
   result.top = desktop.AddWindow(0, "SimHtsFrame", broker + " HTS");
   const WindowHandle client = desktop.AddWindow(result.top, "SimMdiClient", "");
-  result.screen = desktop.AddWindow(client, "SimHtsScreen",
-                                    std::string(chosen->tag) + std::string(caption_rest),
-                                    screen_handle);
+  result.screen = desktop.AddWindow(
+      client, "SimHtsScreen", std::string(chosen->tag) + std::string(caption_rest), screen_handle);
   result.code_box = BuildWindowPath(desktop, result.screen, chosen->path);
   return result;
 }

@@ -93,8 +93,7 @@ std::vector<WindowHandle> SimulatedDesktop::Windows() const {
   return handles;
 }
 
-int SimulatedDesktop::ReadClassName(WindowHandle window, std::string& class_name,
-                                    int buffer_size) {
+int SimulatedDesktop::ReadClassName(WindowHandle window, std::string& class_name, int buffer_size) {
   class_name.clear();
   auto it = windows_.find(window);
   if (it == windows_.end() || buffer_size < 1) return 0;
