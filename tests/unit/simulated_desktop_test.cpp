@@ -20,7 +20,7 @@ TEST(SimulatedDesktopTest, HandlesAreSmallAndAClosedHandleIsNotGivenOutAtOnce) {
   EXPECT_GT(second, first);
   desktop.CloseWindow(second);
   EXPECT_GT(desktop.AddWindow(0, "T", ""), second);
-  // A chosen handle is respected; the next automatic one goes on from the counter.
+  // A chosen handle is kept as given; handles in use or out of range are refused.
   EXPECT_EQ(desktop.AddWindow(0, "T", "", 12), 12);
   EXPECT_THROW(desktop.AddWindow(0, "T", "", 12), std::invalid_argument);
   EXPECT_THROW(desktop.AddWindow(0, "T", "", 0x10000), std::invalid_argument);
