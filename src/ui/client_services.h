@@ -2,6 +2,7 @@
 
 #include "app/update_check.h"
 #include "core/date_time.h"
+#include "hts/window_system.h"
 #include "settings/key_value_store.h"
 #include "ui/alarm_player.h"
 #include "ui/lifecycle.h"
@@ -18,6 +19,7 @@ struct ClientServices {
   Clock* clock = nullptr;
   Lifecycle* lifecycle = nullptr;
   AlarmPlayer* alarm = nullptr;
+  WindowSystem* windows = nullptr;  // the desktop the broker link searches
 };
 
 }  // namespace pex

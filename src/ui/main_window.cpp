@@ -15,6 +15,7 @@
 #include "core/cp949.h"
 #include "feeds/market/market_record_writer.h"
 #include "feeds/market/theme_grid.h"
+#include "hts/hts_screens.h"
 #include "ui/fonts.h"
 #include "ui/row_bands.h"
 #include "ui/wait_with_messages.h"
@@ -36,7 +37,9 @@ constexpr MarketTable kTabTables[] = {MarketTable::kToday, MarketTable::kHolding
 }  // namespace
 
 TFormSigSvr::TFormSigSvr(const ClientConfig& config, const ClientServices& services)
-    : config_(config), services_(services) {
+    : config_(config),
+      services_(services),
+      hts_link_(std::make_unique<HtsLink>(*services.windows, *services.clock)) {
   setObjectName(QStringLiteral("TFormSigSvr"));
   web_host_ = QUrl(QString::fromStdString(config_.web_base)).host();
   setWindowTitle(QStringLiteral("%1 (%2)").arg(QLatin1String(kProgramName), web_host_));
@@ -64,6 +67,8 @@ TFormSigSvr::TFormSigSvr(const ClientConfig& config, const ClientServices& servi
   connect(cbox_font_, &QComboBox::activated, this, &TFormSigSvr::CBoxFontChange);
   connect(cbox_ord_win_, &QComboBox::activated, this, &TFormSigSvr::CBoxOrdWinChange);
   connect(sg_thema_list_, &AlignedGrid::DblClick, this, &TFormSigSvr::SGThemaListDblClick);
+  connect(sa_mast_list_, &AlignedGrid::DblClick, this, &TFormSigSvr::SAMastListDblClick);
+  connect(sa_sig_list_, &AlignedGrid::DblClick, this, &TFormSigSvr::SASigListDblClick);
   for (AlignedGrid* grid : {sa_mast_list_, sa_sig_list_, sg_thema_list_}) {
     connect(grid, &AlignedGrid::DrawCell, this, &TFormSigSvr::SAMastListDrawCell);
   }
@@ -97,8 +102,6 @@ bool TFormSigSvr::FormCreate() {
 void TFormSigSvr::StartRunning() {
   main_sort_ = SortSetting{2, 1};
   strategy_sort_ = SortSetting{2, 1};
-  hts_handle_ = -1;
-  hts_top_handle_ = -1;
   last_strategy_request_ = services_.clock->Now();
 
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -123,8 +126,7 @@ void TFormSigSvr::StartRunning() {
   const Preferences& prefs = login_->preferences();
   cbox_font_->setCurrentIndex(prefs.font_size >= 0 && prefs.font_size < cbox_font_->count()
                                   ? prefs.font_size : -1);
-  cbox_ord_win_->setCurrentIndex(prefs.hts_win >= 0 && prefs.hts_win < cbox_ord_win_->count()
-                                     ? prefs.hts_win : -1);
+  cbox_ord_win_->setCurrentIndex(CBoxOrdWinIndexFromSetting(prefs.hts_win));
   CBoxFontChange();
   CBoxOrdWinChange();
 }
@@ -176,7 +178,30 @@ void TFormSigSvr::CBoxFontChange() {
   FTControlTabChanged();
 }
 
-void TFormSigSvr::CBoxOrdWinChange() {}
+void TFormSigSvr::CBoxOrdWinChange() {
+  const Color arrow = hts_link_->CBoxOrdWinChange(cbox_ord_win_->currentIndex());
+  cbox_ord_win_->setStyleSheet(
+      QStringLiteral("QComboBox::drop-down { background: rgb(%1, %2, %3); }")
+          .arg(arrow.red()).arg(arrow.green()).arg(arrow.blue()));
+}
+
+void TFormSigSvr::SAMastListDblClick() {
+  StockRowDblClick(sa_mast_list_->model(), kSignalGridCodeColumn);
+}
+
+void TFormSigSvr::SASigListDblClick() { StockRowDblClick(sa_sig_list_->model(), 9); }
+
+void TFormSigSvr::StockRowDblClick(const GridModel& grid, int code_column) {
+  const int r = grid.Row();
+  const std::vector<std::string> log(event_log_.lines().begin(), event_log_.lines().end());
+  const StockDblClickResult result = hts_link_->StockRowDblClick(
+      cbox_ord_win_->currentIndex(), grid.Cell(0, r), grid.Cell(code_column, r), log);
+  if (!result.acted) return;
+  lbl_error_->setText(QString::fromStdString(result.lbl_error));
+  QStringList lines;
+  for (const std::string& line : result.memo_detail) lines << QString::fromStdString(line);
+  memo_detail_->setPlainText(lines.join(QLatin1Char('\n')));
+}
 
 void TFormSigSvr::RequestThemeStocks(const std::string& code) {
   if (sock_sise_.state() != QAbstractSocket::ConnectedState) return;

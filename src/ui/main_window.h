@@ -13,6 +13,7 @@
 #include "feeds/market/event_log.h"
 #include "feeds/market/market_tables.h"
 #include "feeds/market/signal_grid.h"
+#include "hts/hts_link.h"
 #include "ui/client_services.h"
 #include "ui/flash_slots.h"
 #include "ui/font_layout.h"
@@ -57,6 +58,10 @@ class TFormSigSvr : public QWidget, private MarketDispatchListener {
   const FlashSlots& flash_slots() const { return flash_slots_; }
   const EventLog& event_log() const { return event_log_; }
   QPlainTextEdit* MemoLog() const { return memo_log_; }
+  QPlainTextEdit* MemoDetail() const { return memo_detail_; }
+  QLabel* LblError() const { return lbl_error_; }
+  QComboBox* CBoxOrdWin() const { return cbox_ord_win_; }
+  const HtsLink& hts_link() const { return *hts_link_; }
   QTcpSocket& CSockSise() { return sock_sise_; }
 
   // Makes `tab` active and runs the tab change, even when it already is.
@@ -90,6 +95,9 @@ class TFormSigSvr : public QWidget, private MarketDispatchListener {
   void TimerFlashTimer();
   void TimerSoundTimer();
   void SGThemaListDblClick();
+  void SAMastListDblClick();
+  void SASigListDblClick();
+  void StockRowDblClick(const GridModel& grid, int code_column);
   void SAMastListDrawCell(QPainter* painter, int col, int row, const QRect& rect,
                           const CellDrawState& state);
 
@@ -120,8 +128,7 @@ class TFormSigSvr : public QWidget, private MarketDispatchListener {
   EventLog event_log_;
   AlarmCycle alarm_cycle_;
   DateTime last_strategy_request_ = 0;
-  int hts_handle_ = -1;
-  int hts_top_handle_ = -1;
+  std::unique_ptr<HtsLink> hts_link_;
   const FontLayout* layout_ = &kSmallLayout;
   bool sise_error_shown_ = false;
   int theme_width_ = kSmallLayout.theme_width;  // 0 while the theme panel is folded

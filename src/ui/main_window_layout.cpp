@@ -6,6 +6,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include "hts/hts_screens.h"
 #include "ui/fonts.h"
 #include "ui/grid_setup.h"
 #include "ui/main_window.h"
@@ -162,10 +163,14 @@ void TFormSigSvr::BuildStatusLine() {
   pnl_msg_->setPalette(grey);
 
   pnl_order_ = Panel(pnl_msg_, "PnlOrder");
-  lbl_order_ = new QLabel(QStringLiteral("HTS 화면연동"), pnl_order_);
+  lbl_order_ = new QLabel(QString::fromUtf8(kCBoxOrdWinLabel.data(),
+                                             static_cast<qsizetype>(kCBoxOrdWinLabel.size())),
+                          pnl_order_);
   cbox_ord_win_ = new QComboBox(pnl_order_);
   cbox_ord_win_->setObjectName(QStringLiteral("CBoxOrdWin"));
-  cbox_ord_win_->addItem(QStringLiteral("사용안함"));
+  for (const std::string& item : CBoxOrdWinItems()) cbox_ord_win_->addItem(QString::fromStdString(item));
+  cbox_ord_win_->setToolTip(QString::fromUtf8(kCBoxOrdWinHint.data(),
+                                              static_cast<qsizetype>(kCBoxOrdWinHint.size())));
   cbox_ord_win_->setFocusPolicy(Qt::NoFocus);
   Line(pnl_order_, QColor(192, 192, 192))->setObjectName(QStringLiteral("PnlOrderEdge"));
 

@@ -10,6 +10,7 @@
 #include "account/login_window.h"
 #include "app/update_check.h"
 #include "core/date_time.h"
+#include "hts/simulated_desktop.h"
 #include "settings/key_value_store.h"
 #include "ui/client_services.h"
 #include "ui/lifecycle.h"
@@ -77,7 +78,7 @@ struct FakeServices {
         }) {}
 
   ClientServices services() {
-    return ClientServices{&prompter, &update, &store, &clock, &lifecycle, &alarm};
+    return ClientServices{&prompter, &update, &store, &clock, &lifecycle, &alarm, &desktop};
   }
 
   FakePrompter prompter;
@@ -87,6 +88,7 @@ struct FakeServices {
   int terminations = 0;
   Lifecycle lifecycle;
   CountingAlarm alarm;
+  SimulatedDesktop desktop;
 };
 
 }  // namespace pex::testing
