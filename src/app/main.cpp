@@ -12,6 +12,7 @@
 #include "ui/lifecycle.h"
 #include "ui/main_window.h"
 #include "ui/prompter.h"
+#include "ui/url_opener.h"
 #include "ui/qt_update_platform.h"
 
 int main(int argc, char* argv[]) {
@@ -49,8 +50,9 @@ int main(int argc, char* argv[]) {
   // searches a simulated desktop, empty unless a demo broker screen is asked for.
   pex::SimulatedDesktop desktop;
   if (demo.simulated_broker > 0) pex::AddSimulatedBrokerScreen(desktop, demo.simulated_broker);
-  const pex::ClientServices services{&prompter, &update,    &settings, &clock,
-                                     &lifecycle, &alarm,    &desktop};
+  pex::DesktopUrlOpener urls;
+  const pex::ClientServices services{&prompter, &update, &settings, &clock,
+                                     &lifecycle, &alarm,  &desktop,  &urls};
 
   pex::TFormSigSvr window(config, services);
   std::unique_ptr<pex::DemoDriver> driver;

@@ -7,6 +7,7 @@
 #include "ui/alarm_player.h"
 #include "ui/lifecycle.h"
 #include "ui/prompter.h"
+#include "ui/url_opener.h"
 
 namespace pex {
 
@@ -20,6 +21,7 @@ struct ClientServices {
   Lifecycle* lifecycle = nullptr;
   AlarmPlayer* alarm = nullptr;
   WindowSystem* windows = nullptr;  // the desktop the broker link searches
+  UrlOpener* urls = nullptr;
 };
 
 }  // namespace pex

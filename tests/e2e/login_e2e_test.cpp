@@ -60,6 +60,8 @@ LoginScript::Step TypeAndConnect(const QString& password, std::function<bool()> 
 ClientConfig ConfigFor(SimulatorProcess& sim) {
   ClientConfig config = ClientConfig::Defaults();
   config.account_port = sim.Port(QStringLiteral("account"));
+  config.market_port = sim.Port(QStringLiteral("market"));
+  config.strategy_port = sim.Port(QStringLiteral("strategy"));
   config.web_base = "http://127.0.0.1:" + std::to_string(sim.Port(QStringLiteral("web")));
   return config;
 }
@@ -197,6 +199,10 @@ class LoginEndToEndTest : public QObject {
     client.setProgram(kClient);
     client.setArguments({QStringLiteral("--account-host"),
                          QStringLiteral("127.0.0.1:%1").arg(sim.Port(QStringLiteral("account"))),
+                         QStringLiteral("--market-port"),
+                         QString::number(sim.Port(QStringLiteral("market"))),
+                         QStringLiteral("--strategy-host"),
+                         QStringLiteral("127.0.0.1:%1").arg(sim.Port(QStringLiteral("strategy"))),
                          QStringLiteral("--web-base"),
                          QStringLiteral("http://127.0.0.1:%1").arg(sim.Port(QStringLiteral("web"))),
                          QStringLiteral("--settings"), settings, QStringLiteral("--auto-connect"),

@@ -63,6 +63,12 @@ class CountingAlarm : public AlarmPlayer {
   int plays = 0;
 };
 
+class RecordingUrlOpener : public UrlOpener {
+ public:
+  void Open(const QUrl& url) override { opened << url.toString(); }
+  QStringList opened;
+};
+
 // Everything a window needs, with a termination request that rejects the
 // open login dialog of these services instead of ending the test's event loops.
 struct FakeServices {
@@ -78,7 +84,7 @@ struct FakeServices {
         }) {}
 
   ClientServices services() {
-    return ClientServices{&prompter, &update, &store, &clock, &lifecycle, &alarm, &desktop};
+    return ClientServices{&prompter, &update, &store, &clock, &lifecycle, &alarm, &desktop, &urls};
   }
 
   FakePrompter prompter;
@@ -89,6 +95,7 @@ struct FakeServices {
   Lifecycle lifecycle;
   CountingAlarm alarm;
   SimulatedDesktop desktop;
+  RecordingUrlOpener urls;
 };
 
 }  // namespace pex::testing
