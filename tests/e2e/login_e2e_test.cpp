@@ -192,7 +192,7 @@ class LoginEndToEndTest : public QObject {
     {
       QFile file(settings);
       QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write("[KivoPex]\nUserID=demo\nPassWord=demo1234\n");  // nothing else yet
+      file.write("[KivoPex]\nUserID=demo\nPassWord=demo1234\nFontSize=1\nHtsWin=3\n");  // no server yet
     }
     QProcess client;
     client.setWorkingDirectory(dir.path());
@@ -215,14 +215,14 @@ class LoginEndToEndTest : public QObject {
     QCOMPARE(client.exitStatus(), QProcess::NormalExit);
     QCOMPARE(client.exitCode(), 0);
     QVERIFY(QImage(dir.filePath(QStringLiteral("login.png"))).width() >= 420);
-    QVERIFY(QImage(dir.filePath(QStringLiteral("main.png"))).width() >= 960);
+    QCOMPARE(QImage(dir.filePath(QStringLiteral("main.png"))).size(), QSize(1089, 640));  // medium
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("VersionInfo.txt"))));
 
     QtSettingsStore store(settings);
     QCOMPARE(store.Read("UserID"), std::optional<std::string>("demo"));
     QCOMPARE(store.Read("ServerNo"), std::optional<std::string>("0"));  // written at close
-    QCOMPARE(store.Read("FontSize"), std::optional<std::string>("0"));
-    QCOMPARE(store.Read("HtsWin"), std::optional<std::string>("0"));
+    QCOMPARE(store.Read("FontSize"), std::optional<std::string>("1"));
+    QCOMPARE(store.Read("HtsWin"), std::optional<std::string>("3"));
     QCOMPARE(store.Read("Password"), std::optional<std::string>("demo1234"));
   }
 };
