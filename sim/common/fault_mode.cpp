@@ -49,10 +49,6 @@ bool Offers(const ModeInfo& info, FaultService service) {
   return false;
 }
 
-constexpr std::array<std::int32_t, 6> kBadCounts = {
-    61, 1000, std::numeric_limits<std::int32_t>::max(), -1, std::numeric_limits<std::int32_t>::min(),
-    101};
-
 }  // namespace
 
 QString FaultModeName(FaultMode mode) {
@@ -96,7 +92,16 @@ QString FaultModeHelp() {
   return text;
 }
 
-std::span<const std::int32_t> BadCounts() { return kBadCounts; }
+std::int32_t BadCount(int capacity, std::uint64_t turn) {
+  switch (turn % 6) {
+    case 0: return capacity + 1;
+    case 1: return 1000;
+    case 2: return std::numeric_limits<std::int32_t>::max();
+    case 3: return -1;
+    case 4: return std::numeric_limits<std::int32_t>::min();
+    default: return -capacity;
+  }
+}
 
 std::uint8_t LongLengthByte(std::size_t capacity, std::uint64_t turn) {
   const std::size_t choices[] = {capacity + 1, std::min<std::size_t>(capacity * 2 + 7, 254), 255};

@@ -40,9 +40,10 @@ QString FaultModeList(FaultService service);
 // One line per mode describing it, for --help.
 QString FaultModeHelp();
 
-// The row counts that the bad-count mode sends in turn: above the capacity,
-// far above it, the largest and smallest 32-bit values, just below zero.
-std::span<const std::int32_t> BadCounts();
+// The count that the bad-count mode sends in a record of `capacity` rows,
+// by `turn`: one above the capacity, far above it, the largest 32-bit value,
+// just below zero, the smallest 32-bit value, minus the capacity.
+std::int32_t BadCount(int capacity, std::uint64_t turn);
 // The length bytes that the long-strings mode writes into a field of
 // `capacity` in turn: one above it, far above it, 255.
 std::uint8_t LongLengthByte(std::size_t capacity, std::uint64_t turn);

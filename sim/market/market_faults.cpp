@@ -40,8 +40,7 @@ MarketRecord ApplyMarketFault(FaultMode mode, const MarketRecord& record, std::u
   const Layout layout = LayoutOf(record);
   switch (mode) {
     case FaultMode::kBadCount: {
-      const auto counts = BadCounts();
-      PutInt32(bytes, kMarketRowCountOffset, counts[turn % counts.size()]);
+      PutInt32(bytes, kMarketRowCountOffset, BadCount(kMarketRowCapacity, turn));
       break;
     }
     case FaultMode::kLongStrings:

@@ -10,7 +10,7 @@ namespace pex::sim {
 // The record-level faults of the market feed, applied to a good record.
 // `turn` counts the records sent so far and varies the fault from record to
 // record. Modes without a record-level fault return the record unchanged.
-//   kBadCount     the row count becomes one of BadCounts(); rows stay as they were
+//   kBadCount     the row count becomes BadCount(60, turn); rows stay as they were
 //   kLongStrings  in two of every three rows within the count, the length
 //                 bytes of the texts (code, name, signal type; theme code
 //                 and name; history name) rise above their capacity

@@ -17,8 +17,7 @@ StrategyRecord ApplyStrategyFault(FaultMode mode, const StrategyRecord& record, 
   const bool result = record.Is(kTagStrategyResult);
   switch (mode) {
     case FaultMode::kBadCount: {
-      const auto counts = BadCounts();
-      PutInt32(bytes, kStrategyCountOffset, counts[turn % counts.size()]);
+      PutInt32(bytes, kStrategyCountOffset, BadCount(kStrategyEntryCapacity, turn));
       break;
     }
     case FaultMode::kLongStrings:

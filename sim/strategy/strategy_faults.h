@@ -10,7 +10,7 @@ namespace pex::sim {
 // The record-level faults of the strategy feed, applied to a good record.
 // `turn` counts the records sent so far and varies the fault from record to
 // record. Modes without a record-level fault return the record unchanged.
-//   kBadCount     the count becomes one of BadCounts(); entries stay as they were
+//   kBadCount     the count becomes BadCount(100, turn); entries stay as they were
 //   kLongStrings  in a result, two of every three rows within the count get
 //                 code and name length bytes above their capacity (a list
 //                 name's length byte can hold no more than its field)
