@@ -63,6 +63,7 @@ TFormLogin::TFormLogin(const ClientConfig& config, const ClientServices& service
   setFixedSize(420, 294);
   setFont(GulimPixels(13, true));
   BuildLoginPanel();
+  BuildMaintenancePanels();
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
@@ -215,6 +216,8 @@ void TFormLogin::HandleRecord(const AccountRecord& record) {
     case AccountReply::kChangePassword:
     case AccountReply::kEntry:
     case AccountReply::kInitPassword:
+      OnMaintenanceReply(record);
+      break;
     case AccountReply::kUnknown:
       break;
   }
