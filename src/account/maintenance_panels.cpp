@@ -125,7 +125,8 @@ QLineEdit* Field(QWidget* panel, const char* name, const QRect& geometry, bool p
   if (password) edit->setEchoMode(QLineEdit::Password);
   edit->setFocusPolicy(tab_stop ? Qt::StrongFocus : Qt::ClickFocus);
   edit->setStyleSheet(QStringLiteral(
-      "QLineEdit { border: 1px solid #8f9bb8; background: white; padding-left: 2px; }"));
+      "QLineEdit { border: 1px solid #8f9bb8; background: white; padding-left: 2px;"
+      " lineedit-password-character: 42; }"));  // passwords show as "*"
   return edit;
 }
 
