@@ -15,6 +15,7 @@ cmake --preset default >/dev/null
 cmake --build --preset default
 
 mkdir -p run
+cp assets/alarm.wav run/alarm.wav
 settings=$root/run/settings.ini
 if [ ! -f "$settings" ]; then
   printf '[KivoPex]\nUserID=demo\nPassWord=demo1234\nServerNo=0\nFontSize=0\nHtsWin=0\n' >"$settings"

@@ -16,6 +16,7 @@
 #include "app/operator_console.h"
 #include "common/sim_log.h"
 #include "market/market_feed_server.h"
+#include "strategy/strategy_feed_server.h"
 #include "web/web_server.h"
 
 namespace pex::sim {
@@ -38,15 +39,14 @@ Simulator::~Simulator() {
   delete control_;
   delete web_;
   delete market_;
+  delete strategy_;
   delete account_;
 }
 
 bool Simulator::Start(QString& error) {
   if (!StartAccountService(error) || !StartWebServer(error)) return false;
 
-  if (!StartMarketFeed(error)) return false;
-  // The strategy feed (options_.strategy_port) starts here, printing its
-  // "strategy 127.0.0.1:<port>" line when it listens.
+  if (!StartMarketFeed(error) || !StartStrategyFeed(error)) return false;
 
   if (!StartOperatorConsole(error)) return false;
   if (options_.exit_after_s > 0) {
@@ -135,6 +135,18 @@ bool Simulator::StartMarketFeed(QString& error) {
   }
   LogLine(QStringLiteral("market"), QStringLiteral("seed %1, speed %2").arg(market.seed).arg(market.speed));
   PrintListening("market", static_cast<quint16>(market_->port()));
+  return true;
+}
+
+bool Simulator::StartStrategyFeed(QString& error) {
+  if (options_.strategy_port == kPortOff) return true;
+  StrategyFeedOptions strategy;
+  strategy.port = options_.strategy_port;
+  strategy.seed = options_.seed.value_or(static_cast<quint64>(QDateTime::currentMSecsSinceEpoch()));
+  strategy.speed = options_.speed;
+  strategy_ = new StrategyFeedServer(strategy, this);
+  if (!strategy_->Start(error)) return false;
+  PrintListening("strategy", static_cast<quint16>(strategy_->port()));
   return true;
 }
 

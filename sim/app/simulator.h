@@ -14,6 +14,7 @@ class AccountService;
 class ControlServer;
 class MarketFeedServer;
 class MemberStore;
+class StrategyFeedServer;
 class OperatorCommands;
 class StdinConsole;
 class WebServer;
@@ -35,6 +36,7 @@ class Simulator : public QObject {
   bool StartAccountService(QString& error);
   bool StartWebServer(QString& error);
   bool StartMarketFeed(QString& error);
+  bool StartStrategyFeed(QString& error);
   bool StartOperatorConsole(QString& error);
 
   SimOptions options_;
@@ -43,6 +45,7 @@ class Simulator : public QObject {
   AccountService* account_ = nullptr;
   WebServer* web_ = nullptr;
   MarketFeedServer* market_ = nullptr;
+  StrategyFeedServer* strategy_ = nullptr;
   std::unique_ptr<OperatorCommands> commands_;
   StdinConsole* console_ = nullptr;
   ControlServer* control_ = nullptr;

@@ -98,6 +98,12 @@ CommandLineOutcome ParseClientCommandLine(const QStringList& arguments, ClientCo
   const QCommandLineOption quit_after(
       QStringLiteral("quit-after-screenshot"),
       QStringLiteral("Close the main window once its picture is saved (default off)."));
+  const QCommandLineOption simulated_broker(
+      QStringLiteral("simulated-broker"),
+      QStringLiteral("Put a simulated broker screen of this HTS entry (1 to 10) on the desktop "
+                     "the broker link searches, for demos (default none)."),
+      QStringLiteral("entry"));
+  parser.addOptions({simulated_broker});
   parser.addOptions({help, version, account_host, account_port, market_port, strategy_host,
                      strategy_port, web_base, settings_file, timeout, auto_connect, login_shot,
                      main_shot, shot_delay, quit_after});
@@ -137,6 +143,13 @@ CommandLineOutcome ParseClientCommandLine(const QStringList& arguments, ClientCo
   demo.main_screenshot = parser.value(main_shot);
   demo.main_delay_ms = parser.value(shot_delay).toInt();
   demo.quit_after_screenshot = parser.isSet(quit_after);
+  if (parser.isSet(simulated_broker)) {
+    demo.simulated_broker = parser.value(simulated_broker).toInt(&ok);
+    if (!ok || demo.simulated_broker < 1 || demo.simulated_broker > 10) {
+      output = QStringLiteral("--simulated-broker must be a number from 1 to 10.");
+      return CommandLineOutcome::kExitError;
+    }
+  }
   QString base = parser.value(web_base);
   while (base.endsWith(QLatin1Char('/'))) base.chop(1);
   config.web_base = base.toStdString();

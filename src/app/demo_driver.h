@@ -17,6 +17,7 @@ struct DemoOptions {
   QString main_screenshot;   // PNG path, empty for none
   int main_delay_ms = 3000;  // how long the main window runs before its picture
   bool quit_after_screenshot = false;
+  int simulated_broker = 0;  // 1..10: a simulated broker screen of that entry on the desktop
 
   bool active() const {
     return auto_connect || !login_screenshot.isEmpty() || !main_screenshot.isEmpty();

@@ -5,11 +5,14 @@
 #include "app/command_line.h"
 #include "app/demo_driver.h"
 #include "settings/qt_settings_store.h"
+#include "hts/simulated_broker.h"
+#include "hts/simulated_desktop.h"
 #include "ui/alarm_player.h"
 #include "ui/fonts.h"
 #include "ui/lifecycle.h"
 #include "ui/main_window.h"
 #include "ui/prompter.h"
+#include "ui/url_opener.h"
 #include "ui/qt_update_platform.h"
 
 int main(int argc, char* argv[]) {
@@ -43,7 +46,13 @@ int main(int argc, char* argv[]) {
   pex::SystemClock clock;
   pex::Lifecycle lifecycle;
   pex::QtAlarmPlayer alarm(clock);
-  const pex::ClientServices services{&prompter, &update, &settings, &clock, &lifecycle, &alarm};
+  // No broker program's windows can be reached on this platform: the link
+  // searches a simulated desktop, empty unless a demo broker screen is asked for.
+  pex::SimulatedDesktop desktop;
+  if (demo.simulated_broker > 0) pex::AddSimulatedBrokerScreen(desktop, demo.simulated_broker);
+  pex::DesktopUrlOpener urls;
+  const pex::ClientServices services{&prompter, &update, &settings, &clock,
+                                     &lifecycle, &alarm,  &desktop,  &urls};
 
   pex::TFormSigSvr window(config, services);
   std::unique_ptr<pex::DemoDriver> driver;

@@ -1,6 +1,9 @@
 #include "ui/main_window.h"
 
 #include <QCloseEvent>
+#include <QCursor>
+#include <QMenu>
+#include <QSignalBlocker>
 #include <QComboBox>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -15,6 +18,10 @@
 #include "core/cp949.h"
 #include "feeds/market/market_record_writer.h"
 #include "feeds/market/theme_grid.h"
+#include "feeds/strategy/strategy_dispatch.h"
+#include "feeds/strategy/strategy_record_writer.h"
+#include "hts/hts_screens.h"
+#include "ui/main_sort.h"
 #include "ui/fonts.h"
 #include "ui/row_bands.h"
 #include "ui/wait_with_messages.h"
@@ -36,7 +43,9 @@ constexpr MarketTable kTabTables[] = {MarketTable::kToday, MarketTable::kHolding
 }  // namespace
 
 TFormSigSvr::TFormSigSvr(const ClientConfig& config, const ClientServices& services)
-    : config_(config), services_(services) {
+    : config_(config),
+      services_(services),
+      hts_link_(std::make_unique<HtsLink>(*services.windows, *services.clock)) {
   setObjectName(QStringLiteral("TFormSigSvr"));
   web_host_ = QUrl(QString::fromStdString(config_.web_base)).host();
   setWindowTitle(QStringLiteral("%1 (%2)").arg(QLatin1String(kProgramName), web_host_));
@@ -53,6 +62,11 @@ TFormSigSvr::TFormSigSvr(const ClientConfig& config, const ClientServices& servi
   connect(&sock_sise_, &QTcpSocket::readyRead, this, &TFormSigSvr::CSockSiseRead);
   connect(&sock_sise_, &QTcpSocket::errorOccurred, this, &TFormSigSvr::CSockSiseError,
           Qt::QueuedConnection);
+  sock_sig_.setObjectName(QStringLiteral("CSockSig"));
+  connect(&sock_sig_, &QTcpSocket::connected, this, &TFormSigSvr::CSockSigConnect);
+  connect(&sock_sig_, &QTcpSocket::readyRead, this, &TFormSigSvr::CSockSigRead);
+  connect(&sock_sig_, &QTcpSocket::errorOccurred, this, &TFormSigSvr::CSockSigError,
+          Qt::QueuedConnection);
   timer_flash_.setObjectName(QStringLiteral("TimerFlash"));
   timer_flash_.setInterval(kTimerFlashMs);
   connect(&timer_flash_, &QTimer::timeout, this, &TFormSigSvr::TimerFlashTimer);
@@ -63,7 +77,16 @@ TFormSigSvr::TFormSigSvr(const ClientConfig& config, const ClientServices& servi
   connect(ft_control_, &QTabBar::currentChanged, this, &TFormSigSvr::FTControlTabChanged);
   connect(cbox_font_, &QComboBox::activated, this, &TFormSigSvr::CBoxFontChange);
   connect(cbox_ord_win_, &QComboBox::activated, this, &TFormSigSvr::CBoxOrdWinChange);
+  connect(cbox_sig_list_, &QComboBox::activated, this, &TFormSigSvr::CBoxSigListChange);
+  connect(sa_mast_list_, &AlignedGrid::FixedColClick, this, &TFormSigSvr::SAMastListFixedColClick);
+  connect(sa_sig_list_, &AlignedGrid::FixedColClick, this, &TFormSigSvr::SASigListFixedColClick);
+  connect(sbtn_thema_, &QToolButton::clicked, this, &TFormSigSvr::SBtnThemaClick);
+  connect(sbtn_on_top_, &QToolButton::clicked, this, &TFormSigSvr::SBtnOnTopClick);
+  connect(sbtn_log_, &QToolButton::clicked, this, &TFormSigSvr::SBtnLogClick);
+  connect(sbtn_help_, &QToolButton::clicked, this, &TFormSigSvr::SBtnHelpClick);
   connect(sg_thema_list_, &AlignedGrid::DblClick, this, &TFormSigSvr::SGThemaListDblClick);
+  connect(sa_mast_list_, &AlignedGrid::DblClick, this, &TFormSigSvr::SAMastListDblClick);
+  connect(sa_sig_list_, &AlignedGrid::DblClick, this, &TFormSigSvr::SASigListDblClick);
   for (AlignedGrid* grid : {sa_mast_list_, sa_sig_list_, sg_thema_list_}) {
     connect(grid, &AlignedGrid::DrawCell, this, &TFormSigSvr::SAMastListDrawCell);
   }
@@ -96,10 +119,7 @@ bool TFormSigSvr::FormCreate() {
 
 void TFormSigSvr::StartRunning() {
   main_sort_ = SortSetting{2, 1};
-  strategy_sort_ = SortSetting{2, 1};
-  hts_handle_ = -1;
-  hts_top_handle_ = -1;
-  last_strategy_request_ = services_.clock->Now();
+  strategy_refresh_ = std::make_unique<StrategyRefresh>(*services_.clock);
 
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   ApplyChosenServer();
@@ -107,6 +127,8 @@ void TFormSigSvr::StartRunning() {
     sock_sise_.connectToHost(QString::fromStdString(market_address_),
                              static_cast<quint16>(config_.market_port));
   }
+  sock_sig_.connectToHost(QString::fromStdString(config_.strategy_host),
+                          static_cast<quint16>(config_.strategy_port));
   timer_flash_.start();
 
   sa_mast_list_->model().SetRowCount(61);
@@ -123,8 +145,7 @@ void TFormSigSvr::StartRunning() {
   const Preferences& prefs = login_->preferences();
   cbox_font_->setCurrentIndex(prefs.font_size >= 0 && prefs.font_size < cbox_font_->count()
                                   ? prefs.font_size : -1);
-  cbox_ord_win_->setCurrentIndex(prefs.hts_win >= 0 && prefs.hts_win < cbox_ord_win_->count()
-                                     ? prefs.hts_win : -1);
+  cbox_ord_win_->setCurrentIndex(CBoxOrdWinIndexFromSetting(prefs.hts_win));
   CBoxFontChange();
   CBoxOrdWinChange();
 }
@@ -176,7 +197,30 @@ void TFormSigSvr::CBoxFontChange() {
   FTControlTabChanged();
 }
 
-void TFormSigSvr::CBoxOrdWinChange() {}
+void TFormSigSvr::CBoxOrdWinChange() {
+  const Color arrow = hts_link_->CBoxOrdWinChange(cbox_ord_win_->currentIndex());
+  cbox_ord_win_->setStyleSheet(
+      QStringLiteral("QComboBox::drop-down { background: rgb(%1, %2, %3); }")
+          .arg(arrow.red()).arg(arrow.green()).arg(arrow.blue()));
+}
+
+void TFormSigSvr::SAMastListDblClick() {
+  StockRowDblClick(sa_mast_list_->model(), kSignalGridCodeColumn);
+}
+
+void TFormSigSvr::SASigListDblClick() { StockRowDblClick(sa_sig_list_->model(), 9); }
+
+void TFormSigSvr::StockRowDblClick(const GridModel& grid, int code_column) {
+  const int r = grid.Row();
+  const std::vector<std::string> log(event_log_.lines().begin(), event_log_.lines().end());
+  const StockDblClickResult result = hts_link_->StockRowDblClick(
+      cbox_ord_win_->currentIndex(), grid.Cell(0, r), grid.Cell(code_column, r), log);
+  if (!result.acted) return;
+  lbl_error_->setText(QString::fromStdString(result.lbl_error));
+  QStringList lines;
+  for (const std::string& line : result.memo_detail) lines << QString::fromStdString(line);
+  memo_detail_->setPlainText(lines.join(QLatin1Char('\n')));
+}
 
 void TFormSigSvr::RequestThemeStocks(const std::string& code) {
   if (sock_sise_.state() != QAbstractSocket::ConnectedState) return;
@@ -205,7 +249,104 @@ void TFormSigSvr::CSockSiseError(QAbstractSocket::SocketError) {
 
 void TFormSigSvr::TimerFlashTimer() {
   RunFlashTick(flash_slots_, sa_mast_list_->model(), services_.clock->Now());
+  if (!strategy_refresh_) return;
+  if (const std::optional<int> index = strategy_refresh_->TimerTick(cbox_sig_list_->currentIndex())) {
+    SendStrategyRequest(*index);
+  }
 }
+
+void TFormSigSvr::CSockSigConnect() {
+  const StrategyRecord request = WriteStrategyListRequest();
+  sock_sig_.write(reinterpret_cast<const char*>(request.bytes().data()),
+                  static_cast<qint64>(request.bytes().size()));
+}
+
+void TFormSigSvr::CSockSigRead() {
+  const QByteArray bytes = sock_sig_.readAll();
+  std::vector<StrategyRecord> records;
+  sig_reassembler_.Feed(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                  static_cast<std::size_t>(bytes.size())),
+                        [&](std::span<const std::uint8_t> record) {
+                          records.push_back(StrategyRecord::FromBytes(record));
+                        });
+  for (const StrategyRecord& record : records) {
+    const StrategyDispatchResult result =
+        DispatchStrategyRecord(record, strategy_results_, sa_sig_list_->model());
+    if (result.type != StrategyRecordType::kList) continue;
+    const QSignalBlocker quiet(cbox_sig_list_);
+    cbox_sig_list_->clear();
+    for (const std::string& item : result.chooser_items) {
+      cbox_sig_list_->addItem(QString::fromStdString(item));
+    }
+    cbox_sig_list_->setCurrentIndex(-1);
+  }
+}
+
+void TFormSigSvr::CSockSigError(QAbstractSocket::SocketError) {
+  if (sig_error_shown_) return;
+  sig_error_shown_ = true;
+  services_.prompter->ShowError(this, QStringLiteral("소켓 오류: %1").arg(sock_sig_.errorString()));
+}
+
+void TFormSigSvr::CBoxSigListChange() {
+  if (!strategy_refresh_) return;
+  if (const std::optional<int> index = strategy_refresh_->ChooserChanged(cbox_sig_list_->currentIndex())) {
+    SendStrategyRequest(*index);
+  }
+}
+
+void TFormSigSvr::SendStrategyRequest(int item_index) {
+  // A request made while the feed is not connected is lost; the next
+  // refresh asks again.
+  if (sock_sig_.state() != QAbstractSocket::ConnectedState) return;
+  const StrategyRequest request = WriteStrategyRequest(item_index);
+  sock_sig_.write(reinterpret_cast<const char*>(request.bytes().data()),
+                  static_cast<qint64>(request.bytes().size()));
+}
+
+void TFormSigSvr::SAMastListFixedColClick(int col) {
+  if (MainGridHeaderClick(col, main_sort_, sa_mast_list_->model())) FTControlTabChanged();
+}
+
+void TFormSigSvr::SASigListFixedColClick(int col) {
+  strategy_results_.FixedColClick(col, sa_sig_list_->model());
+}
+
+void TFormSigSvr::SBtnThemaClick() {
+  if (theme_width_ > 0) {
+    const int grid_width = sa_mast_list_->width();
+    theme_width_ = 0;
+    setFixedSize(grid_width + 1, height());
+    sbtn_thema_->setText(QStringLiteral("⇔"));
+    sbtn_thema_->setToolTip(QStringLiteral("테마리스트 펼치기"));
+    PlaceChildren();
+  } else {
+    sbtn_thema_->setText(QStringLiteral("∥"));
+    sbtn_thema_->setToolTip(QStringLiteral("테마리스트 감추기"));
+    ApplyLayout(LayoutForUnfold(cbox_font_->currentIndex()));
+  }
+}
+
+void TFormSigSvr::SBtnOnTopClick() {
+  const bool on_top = sbtn_on_top_->isChecked();
+  const bool shown = isVisible();
+  setWindowFlag(Qt::WindowStaysOnTopHint, on_top);
+  if (shown) {
+    show();  // a change of window flags hides the window
+    if (on_top) raise();
+  }
+  sbtn_on_top_->setToolTip(on_top ? QStringLiteral("일반화면으로 전환")
+                                  : QStringLiteral("항상보이는 화면지정"));
+}
+
+void TFormSigSvr::SBtnLogClick() {
+  pnl_log_->setVisible(sbtn_log_->isChecked());
+  sbtn_log_->setToolTip(sbtn_log_->isChecked() ? QStringLiteral("로그감추기")
+                                               : QStringLiteral("로그보기"));
+  PlaceChildren();
+}
+
+void TFormSigSvr::SBtnHelpClick() { pmenu_help_->popup(QCursor::pos() + QPoint(5, 5)); }
 
 void TFormSigSvr::SwitchAlarmOn() {
   alarm_cycle_.SwitchOn();

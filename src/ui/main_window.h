@@ -13,6 +13,9 @@
 #include "feeds/market/event_log.h"
 #include "feeds/market/market_tables.h"
 #include "feeds/market/signal_grid.h"
+#include "feeds/strategy/strategy_refresh.h"
+#include "feeds/strategy/strategy_result_list.h"
+#include "hts/hts_link.h"
 #include "ui/client_services.h"
 #include "ui/flash_slots.h"
 #include "ui/font_layout.h"
@@ -21,6 +24,7 @@ class QComboBox;
 class QFrame;
 class QPainter;
 class QPlainTextEdit;
+class QMenu;
 class QTabBar;
 class QToolButton;
 
@@ -57,7 +61,19 @@ class TFormSigSvr : public QWidget, private MarketDispatchListener {
   const FlashSlots& flash_slots() const { return flash_slots_; }
   const EventLog& event_log() const { return event_log_; }
   QPlainTextEdit* MemoLog() const { return memo_log_; }
+  QPlainTextEdit* MemoDetail() const { return memo_detail_; }
+  QLabel* LblError() const { return lbl_error_; }
+  QComboBox* CBoxOrdWin() const { return cbox_ord_win_; }
+  const HtsLink& hts_link() const { return *hts_link_; }
   QTcpSocket& CSockSise() { return sock_sise_; }
+  QComboBox* CBoxSigList() const { return cbox_sig_list_; }
+  QComboBox* CBoxFont() const { return cbox_font_; }
+  QToolButton* SBtnThema() const { return sbtn_thema_; }
+  QToolButton* SBtnOnTop() const { return sbtn_on_top_; }
+  QToolButton* SBtnLog() const { return sbtn_log_; }
+  QWidget* PnlLog() const { return pnl_log_; }
+  QMenu* PMenuHelp() const { return pmenu_help_; }
+  const StrategyResultList& strategy_results() const { return strategy_results_; }
 
   // Makes `tab` active and runs the tab change, even when it already is.
   void SelectTab(int tab);
@@ -87,9 +103,23 @@ class TFormSigSvr : public QWidget, private MarketDispatchListener {
   void CBoxOrdWinChange() override;
   void CSockSiseRead();
   void CSockSiseError(QAbstractSocket::SocketError error);
+  void CSockSigConnect();
+  void CSockSigRead();
+  void CSockSigError(QAbstractSocket::SocketError error);
+  void CBoxSigListChange();
+  void SendStrategyRequest(int item_index);
+  void SAMastListFixedColClick(int col);
+  void SASigListFixedColClick(int col);
+  void SBtnThemaClick();
+  void SBtnOnTopClick();
+  void SBtnLogClick();
+  void SBtnHelpClick();
   void TimerFlashTimer();
   void TimerSoundTimer();
   void SGThemaListDblClick();
+  void SAMastListDblClick();
+  void SASigListDblClick();
+  void StockRowDblClick(const GridModel& grid, int code_column);
   void SAMastListDrawCell(QPainter* painter, int col, int row, const QRect& rect,
                           const CellDrawState& state);
 
@@ -115,18 +145,20 @@ class TFormSigSvr : public QWidget, private MarketDispatchListener {
   MarketTables tables_;
   RecordReassembler sise_reassembler_{kMarketRecordSize};
   SortSetting main_sort_;
-  SortSetting strategy_sort_;
+  StrategyResultList strategy_results_;
+  std::unique_ptr<StrategyRefresh> strategy_refresh_;
+  RecordReassembler sig_reassembler_{kStrategyRecordSize};
+  bool sig_error_shown_ = false;
   FlashSlots flash_slots_;
   EventLog event_log_;
   AlarmCycle alarm_cycle_;
-  DateTime last_strategy_request_ = 0;
-  int hts_handle_ = -1;
-  int hts_top_handle_ = -1;
+  std::unique_ptr<HtsLink> hts_link_;
   const FontLayout* layout_ = &kSmallLayout;
   bool sise_error_shown_ = false;
   int theme_width_ = kSmallLayout.theme_width;  // 0 while the theme panel is folded
 
   QTcpSocket sock_sise_{this};
+  QTcpSocket sock_sig_{this};
   QTimer timer_flash_{this};
   QTimer timer_sound_{this};
 
@@ -157,6 +189,7 @@ class TFormSigSvr : public QWidget, private MarketDispatchListener {
   QLabel* lbl_order_ = nullptr;
   QComboBox* cbox_ord_win_ = nullptr;
   QLabel* lbl_error_ = nullptr;
+  QMenu* pmenu_help_ = nullptr;
 };
 
 }  // namespace pex

@@ -2,10 +2,13 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
+#include <QUrl>
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QToolButton>
 
+#include "hts/hts_screens.h"
 #include "ui/fonts.h"
 #include "ui/grid_setup.h"
 #include "ui/main_window.h"
@@ -119,6 +122,21 @@ void TFormSigSvr::BuildHead() {
   sbtn_on_top_->setToolTip(QStringLiteral("일반화면으로 전환"));
   sbtn_help_ = SpeedButton(pnl_top_right_, "SBtnHelp", QStringLiteral("?"), false);
   sbtn_help_->setToolTip(QStringLiteral("도움말 (이용자메뉴얼,  동영상안내, 카카오톡연동)"));
+
+  pmenu_help_ = new QMenu(this);
+  pmenu_help_->setObjectName(QStringLiteral("PMenuHelp"));
+  const std::pair<const char*, const char*> items[] = {
+      {"이용자메뉴얼 PDF 보기", kManualPath},
+      {"사용 설명 동영상 보기", kUsagePath},
+      {"PC카카오톡 단톡방 가기", kChatRoomGuidePath},
+  };
+  const char* names[] = {"N1", "N2", "PC1"};
+  for (int i = 0; i < 3; ++i) {
+    QAction* action = pmenu_help_->addAction(QString::fromUtf8(items[i].first));
+    action->setObjectName(QString::fromLatin1(names[i]));
+    const QUrl url(QString::fromStdString(config_.web_base) + QLatin1String(items[i].second));
+    connect(action, &QAction::triggered, this, [this, url] { services_.urls->Open(url); });
+  }
 }
 
 void TFormSigSvr::BuildBody() {
@@ -162,10 +180,14 @@ void TFormSigSvr::BuildStatusLine() {
   pnl_msg_->setPalette(grey);
 
   pnl_order_ = Panel(pnl_msg_, "PnlOrder");
-  lbl_order_ = new QLabel(QStringLiteral("HTS 화면연동"), pnl_order_);
+  lbl_order_ = new QLabel(QString::fromUtf8(kCBoxOrdWinLabel.data(),
+                                             static_cast<qsizetype>(kCBoxOrdWinLabel.size())),
+                          pnl_order_);
   cbox_ord_win_ = new QComboBox(pnl_order_);
   cbox_ord_win_->setObjectName(QStringLiteral("CBoxOrdWin"));
-  cbox_ord_win_->addItem(QStringLiteral("사용안함"));
+  for (const std::string& item : CBoxOrdWinItems()) cbox_ord_win_->addItem(QString::fromStdString(item));
+  cbox_ord_win_->setToolTip(QString::fromUtf8(kCBoxOrdWinHint.data(),
+                                              static_cast<qsizetype>(kCBoxOrdWinHint.size())));
   cbox_ord_win_->setFocusPolicy(Qt::NoFocus);
   Line(pnl_order_, QColor(192, 192, 192))->setObjectName(QStringLiteral("PnlOrderEdge"));
 

@@ -60,6 +60,8 @@ LoginScript::Step TypeAndConnect(const QString& password, std::function<bool()> 
 ClientConfig ConfigFor(SimulatorProcess& sim) {
   ClientConfig config = ClientConfig::Defaults();
   config.account_port = sim.Port(QStringLiteral("account"));
+  config.market_port = sim.Port(QStringLiteral("market"));
+  config.strategy_port = sim.Port(QStringLiteral("strategy"));
   config.web_base = "http://127.0.0.1:" + std::to_string(sim.Port(QStringLiteral("web")));
   return config;
 }
@@ -190,13 +192,17 @@ class LoginEndToEndTest : public QObject {
     {
       QFile file(settings);
       QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write("[KivoPex]\nUserID=demo\nPassWord=demo1234\n");  // nothing else yet
+      file.write("[KivoPex]\nUserID=demo\nPassWord=demo1234\nFontSize=1\nHtsWin=3\n");  // no server yet
     }
     QProcess client;
     client.setWorkingDirectory(dir.path());
     client.setProgram(kClient);
     client.setArguments({QStringLiteral("--account-host"),
                          QStringLiteral("127.0.0.1:%1").arg(sim.Port(QStringLiteral("account"))),
+                         QStringLiteral("--market-port"),
+                         QString::number(sim.Port(QStringLiteral("market"))),
+                         QStringLiteral("--strategy-host"),
+                         QStringLiteral("127.0.0.1:%1").arg(sim.Port(QStringLiteral("strategy"))),
                          QStringLiteral("--web-base"),
                          QStringLiteral("http://127.0.0.1:%1").arg(sim.Port(QStringLiteral("web"))),
                          QStringLiteral("--settings"), settings, QStringLiteral("--auto-connect"),
@@ -209,14 +215,14 @@ class LoginEndToEndTest : public QObject {
     QCOMPARE(client.exitStatus(), QProcess::NormalExit);
     QCOMPARE(client.exitCode(), 0);
     QVERIFY(QImage(dir.filePath(QStringLiteral("login.png"))).width() >= 420);
-    QVERIFY(QImage(dir.filePath(QStringLiteral("main.png"))).width() >= 960);
+    QCOMPARE(QImage(dir.filePath(QStringLiteral("main.png"))).size(), QSize(1089, 640));  // medium
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("VersionInfo.txt"))));
 
     QtSettingsStore store(settings);
     QCOMPARE(store.Read("UserID"), std::optional<std::string>("demo"));
     QCOMPARE(store.Read("ServerNo"), std::optional<std::string>("0"));  // written at close
-    QCOMPARE(store.Read("FontSize"), std::optional<std::string>("0"));
-    QCOMPARE(store.Read("HtsWin"), std::optional<std::string>("0"));
+    QCOMPARE(store.Read("FontSize"), std::optional<std::string>("1"));
+    QCOMPARE(store.Read("HtsWin"), std::optional<std::string>("3"));
     QCOMPARE(store.Read("Password"), std::optional<std::string>("demo1234"));
   }
 };

@@ -55,6 +55,7 @@ class MarketEndToEndTest : public QObject {
     ClientConfig config = ClientConfig::Defaults();
     config.account_port = sim.Port(QStringLiteral("account"));
     config.market_port = sim.Port(QStringLiteral("market"));
+    config.strategy_port = sim.Port(QStringLiteral("strategy"));
     config.web_base = "http://127.0.0.1:" + std::to_string(sim.Port(QStringLiteral("web")));
     QVERIFY(config.market_port > 0);
 

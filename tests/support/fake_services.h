@@ -10,6 +10,7 @@
 #include "account/login_window.h"
 #include "app/update_check.h"
 #include "core/date_time.h"
+#include "hts/simulated_desktop.h"
 #include "settings/key_value_store.h"
 #include "ui/client_services.h"
 #include "ui/lifecycle.h"
@@ -62,6 +63,12 @@ class CountingAlarm : public AlarmPlayer {
   int plays = 0;
 };
 
+class RecordingUrlOpener : public UrlOpener {
+ public:
+  void Open(const QUrl& url) override { opened << url.toString(); }
+  QStringList opened;
+};
+
 // Everything a window needs, with a termination request that rejects the
 // open login dialog of these services instead of ending the test's event loops.
 struct FakeServices {
@@ -77,7 +84,7 @@ struct FakeServices {
         }) {}
 
   ClientServices services() {
-    return ClientServices{&prompter, &update, &store, &clock, &lifecycle, &alarm};
+    return ClientServices{&prompter, &update, &store, &clock, &lifecycle, &alarm, &desktop, &urls};
   }
 
   FakePrompter prompter;
@@ -87,6 +94,8 @@ struct FakeServices {
   int terminations = 0;
   Lifecycle lifecycle;
   CountingAlarm alarm;
+  SimulatedDesktop desktop;
+  RecordingUrlOpener urls;
 };
 
 }  // namespace pex::testing

@@ -16,8 +16,8 @@
 
 namespace pex::testing {
 
-// A main window logged in against a scripted account service, its market
-// feed connected to an independent peer on loopback.
+// A main window logged in against a scripted account service, its market and
+// strategy feeds connected to independent peers on loopback.
 class LoggedInWindow {
  public:
   LoggedInWindow()
@@ -38,6 +38,7 @@ class LoggedInWindow {
     ClientConfig config = ClientConfig::Defaults();
     config.account_port = account_.port();
     config.market_port = market.port();
+    config.strategy_port = strategy.port();
     window = std::make_unique<TFormSigSvr>(config, fakes.services());
 
     QTimer press;
@@ -49,7 +50,7 @@ class LoggedInWindow {
       login->findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
     });
     press.start(10);
-    logged_in = window->FormCreate() && market.WaitForClient();
+    logged_in = window->FormCreate() && market.WaitForClient() && strategy.WaitForClient();
     if (logged_in) {
       window->show();
       QTest::qWait(50);  // let the market socket report its connection
@@ -63,6 +64,7 @@ class LoggedInWindow {
 
   FakeServices fakes;
   FakePeer market;
+  FakePeer strategy;
   std::unique_ptr<TFormSigSvr> window;
   bool logged_in = false;
 
