@@ -139,6 +139,7 @@ class MaintenancePanelsTest : public QObject {
       bool tab_stop;
     };
     const EditCase edits[] = {
+        {"EdtPassWd", {152, 147, 185, 22}, true, true},  // the login panel's, for the "*"
         {"EdtPassID", {168, 96, 177, 24}, false, false},
         {"EdtOrgPass", {168, 128, 177, 22}, true, true},
         {"EdtNewPass1", {168, 167, 177, 22}, true, true},
