@@ -149,8 +149,11 @@ bool Simulator::StartMarketFeed(QString& error) {
     }
   }
   market_ = new MarketFeedServer(market, this);
-  connect(market_, &MarketFeedServer::DayOver, this, [] {
-    LogLine(QStringLiteral("market"), QStringLiteral("the trading day is over; no more lists"));
+  connect(market_, &MarketFeedServer::DayOver, this, [this] {
+    LogLine(QStringLiteral("market"),
+            QStringLiteral("day over at %1 after %2 entries and exits; no more lists")
+                .arg(QString::fromStdString(FormatTimeColons(market_->model()->Now())))
+                .arg(market_->model()->events().size()));
   });
   std::string market_error;
   if (!market_->Start(&market_error)) {

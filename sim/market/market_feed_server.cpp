@@ -61,7 +61,8 @@ bool MarketFeedServer::Start(std::string* error) {
     MarketModelOptions model_options;
     model_options.seed = options_.seed;
     model_options.start = options_.start != 0 ? options_.start : MarketStartFor(SystemClock().Now());
-    if (options_.end != 0) model_options.day_end = SecondOfDay(options_.end);
+    // The day ends just after the end moment, so that the last lists are still the day's.
+    if (options_.end != 0) model_options.day_end = SecondOfDay(options_.end) + 1;
     model_ = std::make_unique<MarketModel>(model_options);
   }
   if (options_.fault == FaultMode::kRefuse) {
