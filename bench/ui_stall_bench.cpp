@@ -4,16 +4,17 @@
 // 60 Hz frame (16.7 ms). The window is the real TFormSigSvr in this process,
 // logged in against kivopex-sim on free ports, shown on the offscreen
 // platform, tab 0 (each featured-stock record rebuilds and repaints the main
-// grid). A first run with the market feed silent shows what the machine
-// itself adds; before all, a window that is not counted warms the process up.
+// grid). Two runs show what comes from elsewhere: the timer alone, with no
+// window and no simulator, and the window with the market feed silent.
+// Before all, a window that is not counted warms the process up.
 //
 // The machine is shared and virtual: a firing is also late when the thread
 // does not get a core, which the quiet run shows. The 99th and 99.9th
 // percentiles show how rare the worst case is.
 //
 // A plain timed program. Prints a table and a last line
-// "ui_stall_normal=F ui_stall_tenfold=F ui_stall_quiet=F" (worst lateness
-// in frames).
+// "ui_stall_normal=F ui_stall_tenfold=F ui_stall_quiet=F ui_stall_bare=F"
+// (worst lateness in frames).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -40,30 +41,9 @@ struct Stall {
   int featured_records = 0;  // featured-stock records that arrived while measuring
 };
 
-Stall Measure(const QStringList& sim_arguments, int seconds) {
-  pex::testing::SimulatorProcess sim(QStringLiteral(KIVOPEX_SIM_PATH),
-                                     QStringList(sim_arguments) << QStringLiteral("--no-console"));
-  pex::testing::SimClient client(pex::testing::ConfigForSimulator(sim));
-  Stall stall;
-  if (!client.Login()) return stall;
-  // Let the day's first records and the strategy list settle.
-  {
-    QEventLoop settle;
-    QTimer::singleShot(2000, &settle, &QEventLoop::quit);
-    settle.exec();
-  }
-
-  const pex::MarketTables& tables = client.window->market_tables();
-  pex::MarketRecord featured = tables.Get(pex::MarketTable::kFeatured).current;
-  QTimer featured_watch;
-  QObject::connect(&featured_watch, &QTimer::timeout, [&] {
-    if (!(tables.Get(pex::MarketTable::kFeatured).current == featured)) {
-      featured = tables.Get(pex::MarketTable::kFeatured).current;
-      ++stall.featured_records;
-    }
-  });
-  featured_watch.start(5);
-
+// The probe alone, in this process with no window and no simulator: what
+// the machine itself does to a timer.
+std::vector<double> Probe(int seconds) {
   std::vector<double> lateness;
   QElapsedTimer clock;
   QTimer probe;
@@ -79,8 +59,12 @@ Stall Measure(const QStringList& sim_arguments, int seconds) {
   clock.start();
   probe.start(kIntervalMs);
   loop.exec();
-  probe.stop();
+  return lateness;
+}
 
+Stall Summarize(std::vector<double> lateness, int featured_records) {
+  Stall stall;
+  stall.featured_records = featured_records;
   stall.firings = static_cast<int>(lateness.size());
   if (!lateness.empty()) {
     std::sort(lateness.begin(), lateness.end());
@@ -89,6 +73,34 @@ Stall Measure(const QStringList& sim_arguments, int seconds) {
     stall.p999_ms = lateness[lateness.size() * 999 / 1000];
   }
   return stall;
+}
+
+Stall Measure(const QStringList& sim_arguments, int seconds) {
+  if (sim_arguments.isEmpty()) return Summarize(Probe(seconds), 0);
+  pex::testing::SimulatorProcess sim(QStringLiteral(KIVOPEX_SIM_PATH),
+                                     QStringList(sim_arguments) << QStringLiteral("--no-console"));
+  pex::testing::SimClient client(pex::testing::ConfigForSimulator(sim));
+  if (!client.Login()) return {};
+  // Let the day's first records and the strategy list settle.
+  {
+    QEventLoop settle;
+    QTimer::singleShot(2000, &settle, &QEventLoop::quit);
+    settle.exec();
+  }
+
+  const pex::MarketTables& tables = client.window->market_tables();
+  pex::MarketRecord featured = tables.Get(pex::MarketTable::kFeatured).current;
+  int featured_records = 0;
+  QTimer featured_watch;
+  QObject::connect(&featured_watch, &QTimer::timeout, [&] {
+    if (!(tables.Get(pex::MarketTable::kFeatured).current == featured)) {
+      featured = tables.Get(pex::MarketTable::kFeatured).current;
+      ++featured_records;
+    }
+  });
+  featured_watch.start(5);
+  std::vector<double> lateness = Probe(seconds);
+  return Summarize(std::move(lateness), featured_records);
 }
 
 }  // namespace
@@ -106,6 +118,7 @@ int main(int argc, char* argv[]) {
     Stall stall;
   };
   Run runs[] = {
+      {"no window (the machine)", {}, {}},
       {"quiet (feed silent)", {QStringLiteral("--market-fault"), QStringLiteral("silent")}, {}},
       {"normal pace (1 s)", {QStringLiteral("--market-tick-ms"), QStringLiteral("1000")}, {}},
       {"ten times (100 ms)", {QStringLiteral("--market-tick-ms"), QStringLiteral("100")}, {}},
@@ -114,7 +127,7 @@ int main(int argc, char* argv[]) {
   // symbols); it is not counted.
   Measure({QStringLiteral("--market-tick-ms"), QStringLiteral("100")}, 3);
   for (Run& run : runs) {
-    run.arguments << QStringLiteral("--seed") << QStringLiteral("5");
+    if (!run.arguments.isEmpty()) run.arguments << QStringLiteral("--seed") << QStringLiteral("5");
     run.stall = Measure(run.arguments, seconds);
   }
   std::printf("%-22s %8s %9s %11s %8s %11s %10s\n", "market feed", "firings", "featured",
@@ -129,8 +142,8 @@ int main(int argc, char* argv[]) {
   std::printf("(%d s each; a 16 ms precise timer; lateness is the time a firing came after its "
               "interval)\n",
               seconds);
-  std::printf("ui_stall_normal=%.3f ui_stall_tenfold=%.3f ui_stall_quiet=%.3f\n",
-              runs[1].stall.worst_ms / kFrameMs, runs[2].stall.worst_ms / kFrameMs,
-              runs[0].stall.worst_ms / kFrameMs);
+  std::printf("ui_stall_normal=%.3f ui_stall_tenfold=%.3f ui_stall_quiet=%.3f ui_stall_bare=%.3f\n",
+              runs[2].stall.worst_ms / kFrameMs, runs[3].stall.worst_ms / kFrameMs,
+              runs[1].stall.worst_ms / kFrameMs, runs[0].stall.worst_ms / kFrameMs);
   return ok ? 0 : 1;
 }
