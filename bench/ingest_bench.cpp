@@ -132,16 +132,28 @@ double PlainLoop(Sender& sender, int count) {
   return got == total ? count / Seconds(sender.started(), end) : 0.0;
 }
 
-// The client's reading path: a QTcpSocket, the FeedReader, the tables' dispatch.
+// Takes the steps a dispatch hands on and does nothing with them.
+class NoDisplay : public pex::MarketDispatchListener {
+ public:
+  void BuildThemeGrid() override {}
+  void CBoxOrdWinChange() override {}
+  void LogPositionChanges(const pex::MarketRecord&, const pex::MarketRecord&) override {}
+  void BuildSignalGrid(const pex::MarketRecord&, const pex::MarketRecord&, int) override {}
+  void LogHistory(const pex::MarketRecord&) override {}
+};
+
+// The client's reading path: a QTcpSocket, the FeedReader, the tables'
+// dispatch as the window calls it (the window's display work left out).
 double ClientPath(Sender& sender, int count) {
   sender.Serve(count);
   pex::MarketTables tables;
+  NoDisplay listener;
   QTcpSocket socket;
   QEventLoop loop;
   int got = 0;
   Clock::time_point end;
   pex::FeedReader reader(socket, kSize, [&](std::span<const std::uint8_t> record) {
-    tables.Dispatch(pex::MarketRecord::FromBytes(record), 0);
+    tables.Dispatch(record, 0, listener);
     if (++got == count) {
       end = Clock::now();
       loop.quit();

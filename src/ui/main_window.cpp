@@ -70,7 +70,7 @@ TFormSigSvr::TFormSigSvr(const ClientConfig& config, const ClientServices& servi
   sise_reader_ = std::make_unique<FeedReader>(
       sock_sise_, kMarketRecordSize,
       [this](std::span<const std::uint8_t> record) {
-        tables_.Dispatch(MarketRecord::FromBytes(record), ActiveTab(), *this);
+        tables_.Dispatch(record, ActiveTab(), *this);
       },
       this);
   sig_reader_ = std::make_unique<FeedReader>(
