@@ -25,10 +25,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     "$build/wine-run.sh" "$wineserver" >/dev/null 2>&1
 fi
 
-# One X display for all tests; Wine's own processes are ended before it goes.
+# One X display for all tests. The Wine server stays up between the test
+# programs (otherwise each one waits for a new server and desktop) and is
+# ended, with all of Wine's processes, before the display goes.
 status=0
 timeout 1800 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c \
-  'ctest --test-dir "$1" -L win32 --output-on-failure "$@"; status=$?; "$2" -k; exit $status' \
+  '"$2" -p60; ctest --test-dir "$1" -L win32 --output-on-failure "$@"; status=$?; "$2" -k; exit $status' \
   sh "$build" "$wineserver" "$@" || status=$?
 
 # The measured tag search, when it ran.

@@ -61,7 +61,8 @@ std::int32_t DecodeUtf8(std::string_view s, std::size_t length) {
     return -1;
   }
   if (length != expected) return -1;
-  for (std::size_t i = 1; i < length; ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+  for (std::size_t i = 1; i < length; ++i)
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
   if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
   return static_cast<std::int32_t>(cp);
 }
@@ -82,10 +83,10 @@ std::string Cp949ToUtf8(std::string_view cp949) {
     // A two-byte character, or one invalid byte: skipping only that byte
     // keeps a valid ASCII byte after a stray lead byte.
     wchar_t wide[2] = {};
-    const int count = i + 1 < cp949.size() && IsDBCSLeadByteEx(kCodePage949, byte)
-                          ? MultiByteToWideChar(kCodePage949, MB_ERR_INVALID_CHARS, cp949.data() + i,
-                                                2, wide, 2)
-                          : 0;
+    const int count =
+        i + 1 < cp949.size() && IsDBCSLeadByteEx(kCodePage949, byte)
+            ? MultiByteToWideChar(kCodePage949, MB_ERR_INVALID_CHARS, cp949.data() + i, 2, wide, 2)
+            : 0;
     if (count == 1) {
       AppendUtf8(out, static_cast<std::uint16_t>(wide[0]));
       i += 2;

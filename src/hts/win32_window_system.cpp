@@ -85,7 +85,8 @@ WindowHandle Win32WindowSystem::ParentOf(WindowHandle window) {
 std::intptr_t Win32WindowSystem::SendToWindow(WindowHandle window, std::uint32_t message,
                                               std::uintptr_t wparam, std::intptr_t lparam) {
   if (!NamesOneWindow(window)) return 0;
-  return SendMessageA(HwndFromHandle(window), message, static_cast<WPARAM>(wparam), static_cast<LPARAM>(lparam));
+  return SendMessageA(HwndFromHandle(window), message, static_cast<WPARAM>(wparam),
+                      static_cast<LPARAM>(lparam));
 }
 
 bool Win32WindowSystem::ShowWithCommand(WindowHandle window, int show_command) {

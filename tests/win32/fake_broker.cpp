@@ -24,8 +24,8 @@ WNDPROC g_edit_proc = nullptr;
 
 std::wstring Widen(const std::string& utf8) {
   if (utf8.empty()) return std::wstring();
-  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()),
-                                    nullptr, 0);
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(n), L'\0');
   MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
   return wide;
@@ -68,8 +68,8 @@ void RegisterClasses(HINSTANCE instance) {
 
 HWND CreateFrame(HINSTANCE instance, const std::string& caption_utf8, int slot) {
   HWND frame = CreateWindowExW(0, kFrameClass, Widen(caption_utf8).c_str(), WS_OVERLAPPEDWINDOW,
-                               20 + 24 * slot, 20 + 16 * slot, 480, 320, nullptr, nullptr,
-                               instance, nullptr);
+                               20 + 24 * slot, 20 + 16 * slot, 480, 320, nullptr, nullptr, instance,
+                               nullptr);
   if (frame != nullptr) ShowWindow(frame, SW_SHOWNOACTIVATE);
   return frame;
 }
@@ -96,8 +96,8 @@ bool CopyChildren(SimulatedDesktop& layout, WindowHandle from, HWND to, HINSTANC
     }
     HWND real = CreateWindowExW(0, real_class, Widen(layout.Text(child)).c_str(), style,
                                 2 + 3 * (slot % 20), 2 + 3 * (slot / 20), 200, 24, to,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + slot)),
-                                instance, nullptr);
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + slot)), instance,
+                                nullptr);
     if (real == nullptr) return false;
     // A window is placed after its siblings, whatever the window manager's
     // own rule for new windows is, so that sibling order is creation order.
@@ -139,8 +139,8 @@ std::set<int> ParseIndexList(const wchar_t* text) {
   std::size_t start = 0;
   while (start <= s.size()) {
     const std::size_t comma = s.find(L',', start);
-    const std::wstring item = s.substr(start, comma == std::wstring::npos ? std::wstring::npos
-                                                                          : comma - start);
+    const std::wstring item =
+        s.substr(start, comma == std::wstring::npos ? std::wstring::npos : comma - start);
     if (!item.empty()) indexes.insert(static_cast<int>(std::wcstol(item.c_str(), nullptr, 10)));
     if (comma == std::wstring::npos) break;
     start = comma + 1;
@@ -148,9 +148,7 @@ std::set<int> ParseIndexList(const wchar_t* text) {
   return indexes;
 }
 
-long long Number(HWND window) {
-  return static_cast<long long>(reinterpret_cast<INT_PTR>(window));
-}
+long long Number(HWND window) { return static_cast<long long>(reinterpret_cast<INT_PTR>(window)); }
 
 int Run(HINSTANCE instance) {
   int argc = 0;
@@ -186,9 +184,9 @@ int Run(HINSTANCE instance) {
   };
   std::vector<Decoy> decoys;
   int slot = 0;
-  for (const auto& [name, caption] : {std::pair{kDecoyTagInside, kDecoyTagInsideCaption},
-                                      std::pair{kDecoyShort, kDecoyShortCaption},
-                                      std::pair{kDecoyLong, kDecoyLongCaption}}) {
+  for (const auto& [name, caption] :
+       {std::pair{kDecoyTagInside, kDecoyTagInsideCaption},
+        std::pair{kDecoyShort, kDecoyShortCaption}, std::pair{kDecoyLong, kDecoyLongCaption}}) {
     HWND window = CreateFrame(instance, caption, slot++);
     if (window == nullptr) return 3;
     decoys.push_back({name, window});

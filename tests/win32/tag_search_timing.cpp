@@ -54,9 +54,10 @@ int Measure() {
 
   std::sort(full.begin(), full.end());
   std::printf("windows on the desktop: %d\n", window_count);
-  std::printf("full tag search over 0..65535 (no match), %d runs: min %.0f ms, median %.0f ms, "
-              "max %.0f ms\n",
-              kRuns, full.front(), full[kRuns / 2], full.back());
+  std::printf(
+      "full tag search over 0..65535 (no match), %d runs: min %.0f ms, median %.0f ms, "
+      "max %.0f ms\n",
+      kRuns, full.front(), full[kRuns / 2], full.back());
   std::printf("search up to the [1101] screen at small handle %d: %.0f ms\n", found, to_found);
   return 0;
 }
