@@ -25,13 +25,16 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     "$build/wine-run.sh" "$wineserver" >/dev/null 2>&1
 fi
 
-# One X display for all tests. The Wine server stays up between the test
-# programs (otherwise each one waits for a new server and desktop) and is
-# ended, with all of Wine's processes, before the display goes.
+# One X display for all tests. A program of the session runs all the while
+# (hold_session.exe), so that Wine keeps its server and service processes up
+# between the test programs instead of starting them anew for each; Wine's
+# server and every process of it are ended before the display goes.
 status=0
-timeout 1800 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c \
-  '"$2" -p60; ctest --test-dir "$1" -L win32 --output-on-failure "$@"; status=$?; "$2" -k; exit $status' \
-  sh "$build" "$wineserver" "$@" || status=$?
+timeout 1800 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+  build=$1 wineserver=$2; shift 2
+  "$build/wine-run.sh" "$build/tests/win32/hold_session.exe" 1800 &
+  ctest --test-dir "$build" -L win32 --output-on-failure "$@"; status=$?
+  "$wineserver" -k; wait; exit $status' sh "$build" "$wineserver" "$@" || status=$?
 
 # The measured tag search, when it ran.
 grep -h -E "^(windows on the desktop|full tag search|search up to)" \
