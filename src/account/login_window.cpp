@@ -63,6 +63,7 @@ TFormLogin::TFormLogin(const ClientConfig& config, const ClientServices& service
   setFixedSize(420, 294);
   setFont(GulimPixels(13, true));
   BuildLoginPanel();
+  BuildMaintenancePanels();
 
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     move(screen->availableGeometry().center() - rect().center());
@@ -94,7 +95,8 @@ void TFormLogin::BuildLoginPanel() {
       FlatButton(pnl_login_, "BtnForgetPass", QStringLiteral("비밀번호분실"), {322, 18, 77, 22});
 
   const QString edit_style = QStringLiteral(
-      "QLineEdit { border: 1px solid #8f9bb8; background: white; padding-left: 2px; }");
+      "QLineEdit { border: 1px solid #8f9bb8; background: white; padding-left: 2px;"
+      " lineedit-password-character: 42; }");  // the password shows as "*"
   edt_user_id_ = new QLineEdit(pnl_login_);
   edt_user_id_->setObjectName(QStringLiteral("EdtUserID"));
   edt_user_id_->setGeometry(152, 116, 185, 24);
@@ -215,6 +217,8 @@ void TFormLogin::HandleRecord(const AccountRecord& record) {
     case AccountReply::kChangePassword:
     case AccountReply::kEntry:
     case AccountReply::kInitPassword:
+      OnMaintenanceReply(record);
+      break;
     case AccountReply::kUnknown:
       break;
   }

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/command_line.h"
 #include "app/demo_driver.h"
@@ -12,6 +13,7 @@
 #include "ui/lifecycle.h"
 #include "ui/main_window.h"
 #include "ui/prompter.h"
+#include "ui/simulated_broker_window.h"
 #include "ui/url_opener.h"
 #include "ui/qt_update_platform.h"
 
@@ -49,7 +51,10 @@ int main(int argc, char* argv[]) {
   // No broker program's windows can be reached on this platform: the link
   // searches a simulated desktop, empty unless a demo broker screen is asked for.
   pex::SimulatedDesktop desktop;
-  if (demo.simulated_broker > 0) pex::AddSimulatedBrokerScreen(desktop, demo.simulated_broker);
+  std::optional<pex::SimulatedBrokerScreen> broker_screen;
+  if (demo.simulated_broker > 0) {
+    broker_screen = pex::AddSimulatedBrokerScreen(desktop, demo.simulated_broker);
+  }
   pex::DesktopUrlOpener urls;
   const pex::ClientServices services{&prompter, &update, &settings, &clock,
                                      &lifecycle, &alarm,  &desktop,  &urls};
@@ -59,7 +64,14 @@ int main(int argc, char* argv[]) {
   if (demo.active()) driver = std::make_unique<pex::DemoDriver>(window, demo);
   if (!window.FormCreate()) return 0;
   window.show();
-  if (driver) driver->MainWindowShown();
+  std::unique_ptr<pex::SimulatedBrokerWindow> broker_window;
+  if (broker_screen) {
+    broker_window = std::make_unique<pex::SimulatedBrokerWindow>(desktop, *broker_screen);
+    broker_window->setAttribute(Qt::WA_QuitOnClose, false);  // closing the main window ends the run
+    broker_window->move(window.geometry().right() - 260, window.geometry().bottom() - 200);
+    broker_window->show();
+  }
+  if (driver) driver->MainWindowShown(broker_window.get());
   QApplication::setQuitOnLastWindowClosed(true);
   return QApplication::exec();
 }
