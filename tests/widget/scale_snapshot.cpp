@@ -55,8 +55,8 @@ int main(int argc, char* argv[]) {
     const char* code;
     const char* name;
     double rate;
-  } themes[] = {{"T001", "반도체", 0.0231}, {"T002", "2차전지", 0.0187}, {"T003", "인터넷", -0.0042},
-                {"T004", "자동차", 0.0066},  {"T005", "바이오", -0.0119}};
+  } themes[] = {{"01", "반도체", 0.0231}, {"02", "2차전지", 0.0187}, {"03", "인터넷", -0.0042},
+                {"04", "자동차", 0.0066},  {"05", "바이오", -0.0119}};
   std::vector<pex::ThemeRow> theme_rows;
   for (const auto& t : themes) {
     theme_rows.push_back({pex::ShortString::Of(t.code), pex::Utf8ToCp949(t.name), t.rate});
