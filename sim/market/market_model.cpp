@@ -1,5 +1,7 @@
 #include "market/market_model.h"
 
+#include "common/exchange_calendar.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -31,29 +33,6 @@ constexpr std::size_t kMaxFeatured = 30;
 const char* const kNewsLabels[] = {"실적호전", "수주공시", "자사주매입", "신제품", "무상증자",
                                    "기관매수", "외인매수"};
 
-// Korean exchange price steps.
-std::int32_t TickSize(double price) {
-  if (price < 2000) return 1;
-  if (price < 5000) return 5;
-  if (price < 20000) return 10;
-  if (price < 50000) return 50;
-  if (price < 200000) return 100;
-  if (price < 500000) return 500;
-  return 1000;
-}
-
-std::int32_t RoundToTick(double price) {
-  const std::int32_t tick = TickSize(price);
-  return std::max<std::int32_t>(tick, static_cast<std::int32_t>(std::llround(price / tick)) * tick);
-}
-
-int Weekday(int day) { return ((day + 5) % 7 + 7) % 7; }  // 0 Monday .. 6 Sunday; day 0 was a Saturday
-bool IsWeekend(int day) { return Weekday(day) >= 5; }
-int NextTradingDay(int day) {
-  do ++day;
-  while (IsWeekend(day));
-  return day;
-}
 int PreviousTradingDay(int day) {
   do --day;
   while (IsWeekend(day));

@@ -209,6 +209,9 @@ void TFormSigSvr::ApplyLayout(const FontLayout& layout) {
     w->setFont(font);
   }
   sbtn_thema_->setFont(GulimPoints(9, true));
+  // The size chooser keeps its place and width in every layout, so it keeps
+  // its own font too: "대" must stay readable in 37 pixels.
+  cbox_font_->setFont(GulimPoints(9));
   lbl_error_->setFont(GulimPoints(10));
   cbox_sig_list_->setFont(GulimPoints(10, true));
   memo_log_->setFont(GulimPoints(9));
