@@ -24,7 +24,10 @@ bool QtUpdatePlatform::Download(const std::string& url, const std::string& local
     request.setRawHeader("Cache-Control", "no-cache");
     request.setRawHeader("Pragma", "no-cache");
   }
-  qCDebug(UpdateLog) << "downloading" << url.c_str() << "to" << local_file.c_str()
+  // The address without any user name or password it may carry.
+  qCDebug(UpdateLog) << "downloading"
+                     << request.url().toString(QUrl::RemoveUserInfo).toUtf8().constData() << "to"
+                     << local_file.c_str()
                      << (bypass_cache ? "(no cache)" : "") << "time-out" << timeout_ms_ << "ms";
   QNetworkReply* reply = manager.get(request);
   QEventLoop loop;

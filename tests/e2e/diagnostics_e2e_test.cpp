@@ -26,7 +26,9 @@ struct ClientRun {
 
 // One unattended run: logs in as the demo member, double-clicks the first row
 // into a simulated broker screen (entry 1, chosen in the settings), closes.
-ClientRun RunClient(SimulatorProcess& sim, const QString& logging_rules) {
+// `user_info` ("name:password@") goes into the web base address.
+ClientRun RunClient(SimulatorProcess& sim, const QString& logging_rules,
+                    const QString& user_info = QString()) {
   QTemporaryDir dir;
   const QString settings = dir.filePath(QStringLiteral("settings.ini"));
   {
@@ -55,7 +57,8 @@ ClientRun RunClient(SimulatorProcess& sim, const QString& logging_rules) {
        QStringLiteral("--strategy-host"),
        QStringLiteral("127.0.0.1:%1").arg(sim.Port(QStringLiteral("strategy"))),
        QStringLiteral("--web-base"),
-       QStringLiteral("http://127.0.0.1:%1").arg(sim.Port(QStringLiteral("web"))),
+       QStringLiteral("http://") + user_info +
+           QStringLiteral("127.0.0.1:%1").arg(sim.Port(QStringLiteral("web"))),
        QStringLiteral("--settings"), settings, QStringLiteral("--auto-connect"),
        QStringLiteral("--simulated-broker"), QStringLiteral("1"),
        QStringLiteral("--double-click-row"), QStringLiteral("1"),
@@ -93,7 +96,8 @@ class DiagnosticsEndToEndTest : public QObject {
 
   void EveryCategoryReportsOnStandardErrorWithoutThePassword() {
     SimulatorProcess sim(kSimulator, {QStringLiteral("--no-console")});
-    const ClientRun run = RunClient(sim, QStringLiteral("kivopex.*.debug=true"));
+    const ClientRun run = RunClient(sim, QStringLiteral("kivopex.*.debug=true"),
+                                    QStringLiteral("support:webpw5678@"));
     QCOMPARE(run.exit_code, 0);
     const QString& log = run.standard_error;
     const QString time = QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d ");
@@ -114,8 +118,10 @@ class DiagnosticsEndToEndTest : public QObject {
     QVERIFY2(HasLine(log, QStringLiteral("kivopex\\.update: download done: 200 ")), qPrintable(log));
     QVERIFY2(HasLine(log, QStringLiteral("kivopex\\.broker: screen entry 1 ")), qPrintable(log));
     QVERIFY2(HasLine(log, QStringLiteral("kivopex\\.broker: double click on row 1 code \\S+ screen entry 1 acted true")), qPrintable(log));
-    // Neither the password nor the member's ID is ever printed.
+    // Neither the password nor the member's ID is ever printed, nor a password
+    // in the web address.
     QVERIFY2(!log.contains(QLatin1String(kPassword)), qPrintable(log));
+    QVERIFY2(!log.contains(QStringLiteral("webpw5678")), qPrintable(log));
     QVERIFY2(!HasLine(log, QStringLiteral("kivopex\\..*\\bdemo\\b")), qPrintable(log));
   }
 
