@@ -53,9 +53,10 @@ int main(int argc, char* argv[]) {
   // No broker program's windows can be reached on this platform: the link
   // searches a simulated desktop, empty unless a demo broker screen is asked for.
   // WINDOWS: the real broker programs' windows are reached through
-  // pex::Win32WindowSystem (hts/win32_window_system.h). On Windows this is the
-  // place to pick it for the link instead of the simulated desktop, keeping
-  // the simulated desktop when a demo broker screen is asked for.
+  // pex::Win32WindowSystem (hts/win32_window_system.h, built on Windows only).
+  // Under #ifdef Q_OS_WIN this is the place to hand it to the link instead of
+  // the simulated desktop, keeping the simulated desktop when a demo broker
+  // screen is asked for.
   pex::SimulatedDesktop desktop;
   std::optional<pex::SimulatedBrokerScreen> broker_screen;
   if (demo.simulated_broker > 0) {
