@@ -23,6 +23,7 @@
 #include "hts/hts_screens.h"
 #include "ui/main_sort.h"
 #include "ui/fonts.h"
+#include "ui/log_categories.h"
 #include "ui/row_bands.h"
 #include "ui/wait_with_messages.h"
 #include "widgets/aligned_grid.h"
@@ -62,11 +63,16 @@ TFormSigSvr::TFormSigSvr(const ClientConfig& config, const ClientServices& servi
   connect(&sock_sise_, &QTcpSocket::readyRead, this, &TFormSigSvr::CSockSiseRead);
   connect(&sock_sise_, &QTcpSocket::errorOccurred, this, &TFormSigSvr::CSockSiseError,
           Qt::QueuedConnection);
+  connect(&sock_sise_, &QTcpSocket::connected, this, [] { qCDebug(MarketLog) << "connected"; });
+  connect(&sock_sise_, &QTcpSocket::disconnected, this,
+          [] { qCDebug(MarketLog) << "disconnected"; });
   sock_sig_.setObjectName(QStringLiteral("CSockSig"));
   connect(&sock_sig_, &QTcpSocket::connected, this, &TFormSigSvr::CSockSigConnect);
   connect(&sock_sig_, &QTcpSocket::readyRead, this, &TFormSigSvr::CSockSigRead);
   connect(&sock_sig_, &QTcpSocket::errorOccurred, this, &TFormSigSvr::CSockSigError,
           Qt::QueuedConnection);
+  connect(&sock_sig_, &QTcpSocket::disconnected, this,
+          [] { qCDebug(StrategyLog) << "disconnected"; });
   timer_flash_.setObjectName(QStringLiteral("TimerFlash"));
   timer_flash_.setInterval(kTimerFlashMs);
   connect(&timer_flash_, &QTimer::timeout, this, &TFormSigSvr::TimerFlashTimer);
@@ -123,10 +129,15 @@ void TFormSigSvr::StartRunning() {
 
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   ApplyChosenServer();
+  if (market_address_.empty()) qCDebug(MarketLog) << "no server chosen: not connecting";
   if (!market_address_.empty()) {
+    qCDebug(MarketLog).nospace() << "connecting to " << market_address_.c_str() << ':'
+                                 << config_.market_port;
     sock_sise_.connectToHost(QString::fromStdString(market_address_),
                              static_cast<quint16>(config_.market_port));
   }
+  qCDebug(StrategyLog).nospace() << "connecting to " << config_.strategy_host.c_str() << ':'
+                                 << config_.strategy_port;
   sock_sig_.connectToHost(QString::fromStdString(config_.strategy_host),
                           static_cast<quint16>(config_.strategy_port));
   timer_flash_.start();
@@ -199,6 +210,8 @@ void TFormSigSvr::CBoxFontChange() {
 
 void TFormSigSvr::CBoxOrdWinChange() {
   const Color arrow = hts_link_->CBoxOrdWinChange(cbox_ord_win_->currentIndex());
+  qCDebug(BrokerLog) << "screen entry" << cbox_ord_win_->currentIndex() << "screen window"
+                     << hts_link_->HtsScreenWnd() << "top window" << hts_link_->HtsTopWnd();
   cbox_ord_win_->setStyleSheet(
       QStringLiteral("QComboBox::drop-down { background: rgb(%1, %2, %3); }")
           .arg(arrow.red()).arg(arrow.green()).arg(arrow.blue()));
@@ -215,6 +228,9 @@ void TFormSigSvr::StockRowDblClick(const GridModel& grid, int code_column) {
   const std::vector<std::string> log(event_log_.lines().begin(), event_log_.lines().end());
   const StockDblClickResult result = hts_link_->StockRowDblClick(
       cbox_ord_win_->currentIndex(), grid.Cell(0, r), grid.Cell(code_column, r), log);
+  qCDebug(BrokerLog) << "double click on row" << r << "code" << grid.Cell(code_column, r).c_str()
+                     << "screen entry" << cbox_ord_win_->currentIndex() << "acted" << result.acted
+                     << "error" << QString::fromStdString(result.lbl_error);
   if (!result.acted) return;
   lbl_error_->setText(QString::fromStdString(result.lbl_error));
   QStringList lines;
@@ -225,21 +241,29 @@ void TFormSigSvr::StockRowDblClick(const GridModel& grid, int code_column) {
 void TFormSigSvr::RequestThemeStocks(const std::string& code) {
   if (sock_sise_.state() != QAbstractSocket::ConnectedState) return;
   const MarketRecord request = WriteThemeStocksRequest(code);
+  qCDebug(MarketLog) << "sending request" << RecordTypeForLog(request.bytes())
+                     << request.bytes().size() << "bytes, theme" << code.c_str();
   sock_sise_.write(reinterpret_cast<const char*>(request.bytes().data()),
                    static_cast<qint64>(request.bytes().size()));
 }
 
 void TFormSigSvr::CSockSiseRead() {
   const QByteArray bytes = sock_sise_.readAll();
+  qCDebug(MarketLog) << "read" << bytes.size() << "bytes";
   std::vector<MarketRecord> records;
   sise_reassembler_.Feed(
       std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                 static_cast<std::size_t>(bytes.size())),
       [&](std::span<const std::uint8_t> record) { records.push_back(MarketRecord::FromBytes(record)); });
-  for (const MarketRecord& record : records) tables_.Dispatch(record, ActiveTab(), *this);
+  for (const MarketRecord& record : records) {
+    qCDebug(MarketLog) << "record" << RecordTypeForLog(record.bytes()) << record.bytes().size()
+                       << "bytes," << record.RawRowCount() << "rows";
+    tables_.Dispatch(record, ActiveTab(), *this);
+  }
 }
 
-void TFormSigSvr::CSockSiseError(QAbstractSocket::SocketError) {
+void TFormSigSvr::CSockSiseError(QAbstractSocket::SocketError error) {
+  qCDebug(MarketLog) << "socket error" << error << sock_sise_.errorString();
   // The feed has no error handler of its own: the generic error box, once;
   // the window goes on with the tables it has and does not reconnect.
   if (sise_error_shown_) return;
@@ -257,12 +281,15 @@ void TFormSigSvr::TimerFlashTimer() {
 
 void TFormSigSvr::CSockSigConnect() {
   const StrategyRecord request = WriteStrategyListRequest();
+  qCDebug(StrategyLog) << "connected; sending request" << RecordTypeForLog(request.bytes())
+                       << request.bytes().size() << "bytes";
   sock_sig_.write(reinterpret_cast<const char*>(request.bytes().data()),
                   static_cast<qint64>(request.bytes().size()));
 }
 
 void TFormSigSvr::CSockSigRead() {
   const QByteArray bytes = sock_sig_.readAll();
+  qCDebug(StrategyLog) << "read" << bytes.size() << "bytes";
   std::vector<StrategyRecord> records;
   sig_reassembler_.Feed(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                                   static_cast<std::size_t>(bytes.size())),
@@ -270,6 +297,8 @@ void TFormSigSvr::CSockSigRead() {
                           records.push_back(StrategyRecord::FromBytes(record));
                         });
   for (const StrategyRecord& record : records) {
+    qCDebug(StrategyLog) << "record" << RecordTypeForLog(record.bytes()) << record.bytes().size()
+                         << "bytes," << record.RawCount() << "entries";
     const StrategyDispatchResult result =
         DispatchStrategyRecord(record, strategy_results_, sa_sig_list_->model());
     if (result.type != StrategyRecordType::kList) continue;
@@ -282,7 +311,8 @@ void TFormSigSvr::CSockSigRead() {
   }
 }
 
-void TFormSigSvr::CSockSigError(QAbstractSocket::SocketError) {
+void TFormSigSvr::CSockSigError(QAbstractSocket::SocketError error) {
+  qCDebug(StrategyLog) << "socket error" << error << sock_sig_.errorString();
   if (sig_error_shown_) return;
   sig_error_shown_ = true;
   services_.prompter->ShowError(this, QStringLiteral("소켓 오류: %1").arg(sock_sig_.errorString()));
@@ -298,8 +328,13 @@ void TFormSigSvr::CBoxSigListChange() {
 void TFormSigSvr::SendStrategyRequest(int item_index) {
   // A request made while the feed is not connected is lost; the next
   // refresh asks again.
-  if (sock_sig_.state() != QAbstractSocket::ConnectedState) return;
+  if (sock_sig_.state() != QAbstractSocket::ConnectedState) {
+    qCDebug(StrategyLog) << "not connected: request for strategy" << item_index << "dropped";
+    return;
+  }
   const StrategyRequest request = WriteStrategyRequest(item_index);
+  qCDebug(StrategyLog) << "sending request" << RecordTypeForLog(request.bytes())
+                       << request.bytes().size() << "bytes, strategy" << item_index;
   sock_sig_.write(reinterpret_cast<const char*>(request.bytes().data()),
                   static_cast<qint64>(request.bytes().size()));
 }
