@@ -57,6 +57,18 @@ constexpr int kDemoStart = 11 * 3600;
 
 }  // namespace
 
+int SecondOfDay(DateTime t) {
+  if (!std::isfinite(t)) return 0;
+  const double day = std::floor(t);
+  return std::clamp(static_cast<int>(std::llround((t - day) * kSecondsPerDay)), 0, kSecondsPerDay - 1);
+}
+
+DateTime TradingDayAt(DateTime now, int second) {
+  int day = std::isfinite(now) ? static_cast<int>(std::floor(now)) : 0;
+  if (IsWeekend(day)) day = NextTradingDay(day);
+  return day + static_cast<double>(std::clamp(second, 0, kSecondsPerDay - 1)) / kSecondsPerDay;
+}
+
 DateTime MarketStartFor(DateTime now) {
   if (!std::isfinite(now)) return now;
   int day = static_cast<int>(std::floor(now));
@@ -66,7 +78,8 @@ DateTime MarketStartFor(DateTime now) {
   return day + static_cast<double>(kDemoStart) / kSecondsPerDay;
 }
 
-MarketModel::MarketModel(const MarketModelOptions& options) : random_(options.seed) {
+MarketModel::MarketModel(const MarketModelOptions& options)
+    : random_(options.seed), day_end_(std::max(options.day_end, kClose)) {
   std::unordered_map<std::string, int> by_code;
   for (const StockInfo& info : Stocks()) {
     Stock s;
@@ -134,7 +147,7 @@ MarketModel::MarketModel(const MarketModelOptions& options) : random_(options.se
   }
 
   OpenDay();
-  Advance(std::min(std::max(start_second, kOpen), kClose) - kOpen);
+  Advance(std::min(std::max(start_second, kOpen), day_end_) - kOpen);
 }
 
 DateTime MarketModel::At(int day, int second) const {
@@ -160,7 +173,7 @@ void MarketModel::Tick() {
     TradePositions();
   }
   ++second_;
-  if (second_ >= kClose) CloseDay();
+  if (second_ >= day_end_) CloseDay();
 }
 
 void MarketModel::OpenDay() {

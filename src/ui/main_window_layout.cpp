@@ -48,6 +48,9 @@ QPlainTextEdit* Memo(QWidget* parent, const char* name) {
   auto* memo = new QPlainTextEdit(parent);
   memo->setObjectName(QString::fromLatin1(name));
   memo->setReadOnly(true);
+  // Nobody can undo in a read-only memo, and its undo history would grow
+  // with every line the event log adds and drops, all day long.
+  memo->setUndoRedoEnabled(false);
   memo->setFrameShape(QFrame::NoFrame);
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo->setFont(GulimPoints(9));
