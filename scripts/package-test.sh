@@ -75,7 +75,7 @@ dpkg -x "$deb" "$scratch/root"
 version=$(env -u QT_LOGGING_RULES "$scratch/root/usr/bin/kivopex" --version)
 echo "unpacked kivopex --version: $version"
 [ "$version" = "Kivo Pex 3.7" ] || fail "kivopex --version printed '$version'"
-usage=$("$scratch/root/usr/bin/kivopex-sim" --help | head -n 1)
+usage=$("$scratch/root/usr/bin/kivopex-sim" --help | sed -n 1p)
 [ "$usage" = "Usage: kivopex-sim [options]" ] || fail "kivopex-sim --help printed '$usage'"
 # The client looks for its installed sound in ../share/kivopex beside its program.
 cmp -s "$scratch/root/usr/bin/../share/kivopex/alarm.wav" "$root_dir/assets/alarm.wav" ||
