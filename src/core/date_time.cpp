@@ -9,6 +9,10 @@ namespace pex {
 namespace {
 
 constexpr double kMillisecondsPerDay = 86'400'000.0;
+// The date-times of the years 1 to 9999. Beyond them the day arithmetic
+// could overflow (a server may send any real as a time stamp).
+constexpr double kFirstDay = -693593.0;      // 0001-01-01
+constexpr double kDayAfterLast = 2958466.0;  // 10000-01-01
 
 // Days since 1970-01-01 of a proleptic Gregorian date.
 long long DaysFromCivil(long long y, unsigned m, unsigned d) {
@@ -50,7 +54,7 @@ DateTime EncodeDateTime(const CivilTime& t) {
 
 CivilTime DecodeDateTime(DateTime t) {
   CivilTime c;
-  if (!std::isfinite(t)) return c;
+  if (!std::isfinite(t) || t < kFirstDay || t >= kDayAfterLast) return c;
   double day = std::floor(t);
   long long ms = std::llround((t - day) * kMillisecondsPerDay);
   if (ms >= static_cast<long long>(kMillisecondsPerDay)) {

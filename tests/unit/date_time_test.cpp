@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace pex {
 namespace {
 
@@ -37,6 +39,27 @@ TEST(DateTimeTest, TimeTexts) {
   // 999.6 ms before midnight rounds to the next day's 00:00:00.
   EXPECT_EQ(FormatTimeDigits(EncodeDateTime({2026, 12, 12, 0, 0, 0, 0}) - 0.0004 / 86400),
             "000000");
+}
+
+TEST(DateTimeTest, ValuesOutsideTheYearsOneTo9999DecodeAsTheStartingPoint) {
+  // The last and first moments that still decode.
+  const CivilTime last = DecodeDateTime(EncodeDateTime({9999, 12, 31, 23, 59, 59, 0}));
+  EXPECT_EQ(last.year, 9999);
+  EXPECT_EQ(last.second, 59);
+  const CivilTime first = DecodeDateTime(EncodeDateTime({1, 1, 1, 0, 0, 1, 0}));
+  EXPECT_EQ(first.year, 1);
+  EXPECT_EQ(first.second, 1);
+  // Beyond them, and not-a-number, the starting point 1899-12-30 00:00: no
+  // value may overflow the day arithmetic.
+  for (double t : {EncodeDateTime({10000, 1, 1, 0, 0, 0, 0}), EncodeDateTime({0, 12, 31, 12, 0, 0, 0}),
+                   1e300, -1e300, 9.3e18, -9.3e18, std::numeric_limits<double>::infinity(),
+                   std::numeric_limits<double>::quiet_NaN()}) {
+    const CivilTime c = DecodeDateTime(t);
+    EXPECT_EQ(c.year, 1899) << t;
+    EXPECT_EQ(c.month, 12) << t;
+    EXPECT_EQ(c.day, 30) << t;
+    EXPECT_EQ(FormatTimeColons(t), "00:00:00") << t;
+  }
 }
 
 TEST(DateTimeTest, IntervalsAreComparedInSeconds) {
