@@ -48,6 +48,7 @@ class Sim {
   // reads back the ports it prints.
   bool Start(const QString& data_dir, const QStringList& extra = {}) {
     QStringList args = {"--account-port", "0", "--web-port", "0", "--control-port", "0",
+                        "--market-port", "0", "--strategy-port", "0",
                         "--data-dir", data_dir, "--exit-after", "180"};
     args << extra;
     process_.start(g_sim_path, args);
@@ -390,7 +391,8 @@ TEST_F(SimE2eTest, PortInUseStopsTheSimulatorWithAMessage) {
   ASSERT_TRUE(first.Start(DataDir()));
   QProcess second;
   second.start(g_sim_path, {"--account-port", QString::number(first.account_port), "--web-port",
-                            "0", "--data-dir", dir_.filePath(QStringLiteral("other"))});
+                            "0", "--market-port", "0", "--strategy-port", "0", "--data-dir",
+                            dir_.filePath(QStringLiteral("other"))});
   ASSERT_TRUE(second.waitForFinished(kTimeoutMs));
   EXPECT_EQ(second.exitCode(), 1);
   EXPECT_TRUE(second.readAllStandardError().contains("cannot listen"));
