@@ -7,6 +7,11 @@
 namespace pex {
 namespace {
 
+// Encoded while the program's globals are initialised, before main: the
+// epoch must already be there (AddressSanitizer's initialisation-order check
+// once found it computed at start-up, in whatever order the files came).
+const DateTime kEncodedAtStartUp = EncodeDateTime({2000, 1, 1, 12, 0, 0, 0});
+
 TEST(DateTimeTest, DaysCountFromTheEndOf1899) {
   struct Case {
     CivilTime civil;
@@ -28,6 +33,10 @@ TEST(DateTimeTest, DaysCountFromTheEndOf1899) {
     EXPECT_EQ(back.day, c.civil.day);
     EXPECT_EQ(back.hour, c.civil.hour);
   }
+}
+
+TEST(DateTimeTest, DateTimesEncodedBeforeMainAreRight) {
+  EXPECT_DOUBLE_EQ(kEncodedAtStartUp, 36526.5);
 }
 
 TEST(DateTimeTest, TimeTexts) {
