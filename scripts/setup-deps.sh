@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   fonts-nanum xvfb xauth
+  dpkg-dev  # dpkg-shlibdeps: the Debian package's library dependencies
 )
 
 missing=()

@@ -4,12 +4,22 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <QTimer>
+
+#include "account/account_faults.h"
+#include "common/record_sender.h"
 #include "common/sim_log.h"
 
 namespace pex::sim {
 namespace {
 
+constexpr int kCutAfterLoginMs = 500;  // drop mode: the client's main window is up by then
+
 void Log(const QString& text) { LogLine(QStringLiteral("account"), text); }
+
+QByteArray ToBytes(const AccountRecord& record) {
+  return QByteArray(reinterpret_cast<const char*>(record.data()), static_cast<qsizetype>(record.size()));
+}
 
 }  // namespace
 
@@ -25,6 +35,16 @@ AccountService::~AccountService() {
 }
 
 bool AccountService::Listen(quint16 port, QString& error) {
+  if (fault_ == FaultMode::kRefuse) {
+    refusing_ = std::make_unique<RefusingPort>();
+    if (refusing_->Open(port, error)) {
+      Log(QStringLiteral("port %1 refuses every connection").arg(refusing_->port()));
+      return true;
+    }
+    refusing_.reset();
+    error = QStringLiteral("account service: %1").arg(error);
+    return false;
+  }
   if (server_->listen(QHostAddress::LocalHost, port)) return true;
   error = QStringLiteral("account service cannot listen on 127.0.0.1:%1: %2")
               .arg(port)
@@ -32,7 +52,9 @@ bool AccountService::Listen(quint16 port, QString& error) {
   return false;
 }
 
-quint16 AccountService::port() const { return server_->serverPort(); }
+quint16 AccountService::port() const {
+  return refusing_ ? refusing_->port() : server_->serverPort();
+}
 
 void AccountService::OnNewConnection() {
   while (QTcpSocket* socket = server_->nextPendingConnection()) {
@@ -50,10 +72,13 @@ void AccountService::OnNewConnection() {
     auto client = std::make_unique<Client>();
     client->socket = socket;
     client->peer = peer;
+    client->sender = new RecordSender(socket, fault_ == FaultMode::kDrip);
     socket->setParent(this);
     clients_.emplace(id, std::move(client));
     desk_.Connected(id, peer.toStdString());
-    Log(QStringLiteral("%1 connected").arg(peer));
+    Log(QStringLiteral("%1 connected%2")
+            .arg(peer, fault_ == FaultMode::kSilent ? QStringLiteral("; it will get no answer")
+                                                    : QString()));
     connect(socket, &QTcpSocket::readyRead, this, [this, id] { OnReadyRead(id); });
     connect(socket, &QTcpSocket::disconnected, this, [this, id] { OnDisconnected(id); });
   }
@@ -63,6 +88,7 @@ void AccountService::OnReadyRead(ConnectionId id) {
   const auto it = clients_.find(id);
   if (it == clients_.end()) return;
   const QByteArray bytes = it->second->socket->readAll();
+  if (fault_ == FaultMode::kSilent) return;
   const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
   // Collect the outcomes first: applying one may write to other connections.
   std::vector<DeskOutcome> outcomes;
@@ -93,10 +119,29 @@ void AccountService::Apply(const DeskOutcome& outcome) {
   for (const Outgoing& send : outcome.sends) {
     const auto it = clients_.find(send.to);
     if (it == clients_.end()) continue;  // the client has gone meanwhile
-    it->second->socket->write(reinterpret_cast<const char*>(send.record.data()),
-                              static_cast<qint64>(send.record.size()));
+    RecordSender& sender = *it->second->sender;
+    sender.Send(ToBytes(ApplyAccountFault(fault_, send.record, fault_turn_)));
+    if (fault_ == FaultMode::kGarbage) sender.Send(ToBytes(GarbageAccountRecord(send.record, fault_turn_)));
+    ++fault_turn_;
+    if (fault_ == FaultMode::kDropMidRecord &&
+        RecognizeAccountReply(send.record) == AccountReply::kLogin && ResultCodeIs(send.record, "00")) {
+      CutAfterLogin(send.to);
+    }
   }
   for (const std::string& line : outcome.log) Log(QString::fromStdString(line));
+}
+
+void AccountService::CutAfterLogin(ConnectionId id) {
+  QTimer::singleShot(kCutAfterLoginMs, this, [this, id] {
+    const auto it = clients_.find(id);
+    if (it == clients_.end()) return;
+    Log(QStringLiteral("%1 gets half a record, then the connection is cut").arg(it->second->peer));
+    const AccountRecord notice = BuildResultReply(kLoginMessage, "00");
+    it->second->sender->CutInside(ToBytes(notice), [this, id] {
+      const auto gone = clients_.find(id);
+      if (gone != clients_.end()) gone->second->socket->abort();  // OnDisconnected cleans up
+    });
+  });
 }
 
 int AccountService::ForceOut(const QString& user_id) {

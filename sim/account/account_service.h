@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "account/account_desk.h"
+#include "common/fault_mode.h"
+#include "common/refusing_port.h"
 #include "core/record_reassembler.h"
 
 class QTcpServer;
@@ -18,6 +20,11 @@ namespace pex::sim {
 // several in one go), lets the desk answer them and writes the replies.
 // Connections stay open until the client closes them, also after "FORCEDUP"
 // and "FORCEOUT", which the client answers by ending itself.
+//
+// A fault mode makes the service misbehave (see FaultMode): the port refuses
+// connections, or accepts them and answers nothing; replies are dripped,
+// followed by garbage, or carry a server list with overlong length bytes;
+// or the connection is cut in the middle of a record after a login.
 class AccountService : public QObject {
   Q_OBJECT
 
@@ -34,6 +41,8 @@ class AccountService : public QObject {
 
   // A fault for testing clients: every new connection is closed at once.
   void set_drop_connections(bool drop) { drop_connections_ = drop; }
+  // Set before Listen.
+  void set_fault(FaultMode fault) { fault_ = fault; }
 
   // Forces a member out (see AccountDesk::ForceOut); returns how many
   // connections were told.
@@ -45,18 +54,23 @@ class AccountService : public QObject {
     QTcpSocket* socket = nullptr;
     QString peer;  // "address:port", kept for the log after the socket closes
     RecordReassembler reassembler{kAccountRecordSize};
+    class RecordSender* sender = nullptr;  // child of the socket
   };
 
   void OnNewConnection();
   void OnReadyRead(ConnectionId id);
   void OnDisconnected(ConnectionId id);
   void Apply(const DeskOutcome& outcome);
+  void CutAfterLogin(ConnectionId id);
 
   AccountDesk& desk_;
   QTcpServer* server_;
   std::map<ConnectionId, std::unique_ptr<Client>> clients_;
   ConnectionId next_id_ = 1;
   bool drop_connections_ = false;
+  FaultMode fault_ = FaultMode::kNone;
+  std::unique_ptr<RefusingPort> refusing_;
+  std::uint64_t fault_turn_ = 0;  // replies spoilt so far: varies the fault
 };
 
 }  // namespace pex::sim

@@ -28,7 +28,10 @@ the foreground, a pipe or a file) and on the control port (a TCP connection to
 Each reply ends with one line that begins with "ok" or "error".
 
 Demo member: ID demo, password demo1234 (created with the member database).
-)";
+
+Fault modes (--market-fault, --strategy-fault, --account-fault), for trying
+the client against a broken service; a port that refuses still prints its line:
+%1)";
 
 bool ReadInt(const QString& text, int low, int high, int& value) {
   bool ok = false;
@@ -45,6 +48,17 @@ bool ReadPort(const QString& text, bool may_be_off, int& port) {
     return true;
   }
   return ReadInt(text, 0, 65535, port);
+}
+
+// "HH:MM" or "HH:MM:SS" as a second of the day.
+bool ReadTimeOfDay(const QString& text, int& second) {
+  const QStringList parts = text.split(QLatin1Char(':'));
+  if (parts.size() < 2 || parts.size() > 3) return false;
+  int h = 0, m = 0, sec = 0;
+  if (!ReadInt(parts[0], 0, 23, h) || !ReadInt(parts[1], 0, 59, m)) return false;
+  if (parts.size() == 3 && !ReadInt(parts[2], 0, 59, sec)) return false;
+  second = h * 3600 + m * 60 + sec;
+  return true;
 }
 
 QString PortText(int port) {
@@ -106,7 +120,7 @@ SimCommandLineOutcome ParseSimCommandLine(const QStringList& arguments, SimOptio
       QStringLiteral("text"), options.notice);
   const QCommandLineOption drop_account(
       QStringLiteral("account-drop-connections"),
-      QStringLiteral("Fault: the account service closes every connection at once."));
+      QStringLiteral("Fault: the account service closes every connection at once (default off)."));
   const QCommandLineOption version(
       QStringLiteral("version-file-version"),
       QStringLiteral("Version in the first line of /exe/VersionInfo.txt (default %1).")
@@ -142,16 +156,40 @@ SimCommandLineOutcome ParseSimCommandLine(const QStringList& arguments, SimOptio
                      "(default %1).")
           .arg(options.market_tick_ms),
       QStringLiteral("ms"), QString::number(options.market_tick_ms));
+  const QCommandLineOption market_start(
+      QStringLiteral("market-start"),
+      QStringLiteral("Start the market clock at this time of the trading day, HH:MM (default: "
+                     "now during trading hours, otherwise 11:00 of the next trading day)."),
+      QStringLiteral("time"));
+  const QCommandLineOption market_end(
+      QStringLiteral("market-end"),
+      QStringLiteral("End the market day at this time, HH:MM, also after the 15:30 close: the "
+                     "lists keep coming until then and stop there (default: no end)."),
+      QStringLiteral("time"));
+  const auto fault_option = [](const char* name, const char* what, FaultService service) {
+    return QCommandLineOption(
+        QString::fromLatin1(name),
+        QStringLiteral("Fault: %1 misbehaves in this way, one of %2 (default none; see below).")
+            .arg(QString::fromLatin1(what), FaultModeList(service)),
+        QStringLiteral("mode"), QStringLiteral("none"));
+  };
+  const QCommandLineOption market_fault =
+      fault_option("market-fault", "the market feed", FaultService::kMarket);
+  const QCommandLineOption strategy_fault =
+      fault_option("strategy-fault", "the strategy feed", FaultService::kStrategy);
+  const QCommandLineOption account_fault =
+      fault_option("account-fault", "the account service", FaultService::kAccount);
   const QCommandLineOption no_console(
       QStringLiteral("no-console"),
-      QStringLiteral("Do not read operator commands from standard input."));
+      QStringLiteral("Do not read operator commands from standard input (default: read them)."));
   const QCommandLineOption exit_after(
       QStringLiteral("exit-after"),
       QStringLiteral("Stop by itself after this many seconds (default 0: run until stopped)."),
       QStringLiteral("seconds"), QString::number(options.exit_after_s));
   parser.addOptions({help, account_port, web_port, market_port, strategy_port, control_port,
                      data_dir, member_db, servers, notice, drop_account, version, web_delay,
-                     web_status, seed, speed, market_scenario, market_tick, no_console,
+                     web_status, seed, speed, market_scenario, market_tick, market_start,
+                     market_end, market_fault, strategy_fault, account_fault, no_console,
                      exit_after});
 
   if (!parser.parse(arguments)) {
@@ -166,7 +204,7 @@ SimCommandLineOutcome ParseSimCommandLine(const QStringList& arguments, SimOptio
     QString text = parser.helpText();
     // The usage line names the program, wherever it was started from.
     text.replace(0, text.indexOf(QLatin1Char('\n')), QStringLiteral("Usage: kivopex-sim [options]"));
-    output = text + QString::fromUtf8(kMoreHelp);
+    output = text + QString::fromUtf8(kMoreHelp).arg(FaultModeHelp());
     return SimCommandLineOutcome::kExitOk;
   }
 
@@ -211,6 +249,36 @@ SimCommandLineOutcome ParseSimCommandLine(const QStringList& arguments, SimOptio
   options.market_tick_ms = parser.value(market_tick).toInt(&tick_ok);
   if (!tick_ok || options.market_tick_ms < 10 || options.market_tick_ms > 60000) {
     return fail(QStringLiteral("--market-tick-ms must be a number from 10 to 60000."));
+  }
+  if (parser.isSet(market_start) && !ReadTimeOfDay(parser.value(market_start), options.market_start_s)) {
+    return fail(QStringLiteral("--market-start must be a time of day, HH:MM."));
+  }
+  if (parser.isSet(market_end) && !ReadTimeOfDay(parser.value(market_end), options.market_end_s)) {
+    return fail(QStringLiteral("--market-end must be a time of day, HH:MM."));
+  }
+  if (options.market_start_s >= 0 && options.market_end_s >= 0 &&
+      options.market_end_s <= options.market_start_s) {
+    return fail(QStringLiteral("--market-end must come after --market-start."));
+  }
+  struct FaultChoice {
+    const QCommandLineOption& option;
+    FaultService service;
+    FaultMode& mode;
+  };
+  for (const FaultChoice& choice : {FaultChoice{market_fault, FaultService::kMarket, options.market_fault},
+                                    FaultChoice{strategy_fault, FaultService::kStrategy, options.strategy_fault},
+                                    FaultChoice{account_fault, FaultService::kAccount, options.account_fault}}) {
+    const std::optional<FaultMode> mode = ParseFaultMode(parser.value(choice.option), choice.service);
+    if (!mode) {
+      return fail(QStringLiteral("--%1 must be one of: none, %2.")
+                      .arg(choice.option.names().constFirst(), FaultModeList(choice.service)));
+    }
+    choice.mode = *mode;
+  }
+  if (parser.isSet(market_scenario) && options.market_fault != FaultMode::kNone &&
+      options.market_fault != FaultMode::kRefuse && options.market_fault != FaultMode::kSilent) {
+    return fail(QStringLiteral("A scenario plays as written: with --market-scenario, --market-fault "
+                               "may only be refuse or silent."));
   }
   // Taken as given: blanks around it, or an empty line, try the client's update check.
   options.published_version = parser.value(version);

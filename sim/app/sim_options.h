@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "account/server_directory.h"
+#include "common/fault_mode.h"
 #include "core/client_config.h"
 #include "web/web_content.h"
 
@@ -38,6 +39,13 @@ struct SimOptions {
   double speed = 1.0;           // market model time against the wall clock
   QString market_scenario;      // set: play this script instead of the live market
   int market_tick_ms = 1000;    // real time between two pushes of the market lists
+  int market_start_s = -1;      // second of the day the market clock starts at; -1: the default
+  int market_end_s = -1;        // second of the day the market day ends at; -1: no end
+
+  // Faults for trying the client against a broken service.
+  FaultMode market_fault = FaultMode::kNone;
+  FaultMode strategy_fault = FaultMode::kNone;
+  FaultMode account_fault = FaultMode::kNone;
 
   bool console = true;     // read operator commands from standard input
   int exit_after_s = 0;    // stop by itself after this many seconds (0: run until stopped)

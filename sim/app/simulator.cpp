@@ -16,6 +16,7 @@
 #include "app/operator_console.h"
 #include "common/sim_log.h"
 #include "market/market_feed_server.h"
+#include "market/market_model.h"
 #include "strategy/strategy_feed_server.h"
 #include "web/web_server.h"
 
@@ -79,8 +80,12 @@ bool Simulator::StartAccountService(QString& error) {
       *store_, BuildServerDirectory(options_.servers, kLoopback, options_.notice.toStdString()));
   account_ = new AccountService(*desk_, this);
   account_->set_drop_connections(options_.drop_account_connections);
+  account_->set_fault(options_.account_fault);
   if (!account_->Listen(static_cast<quint16>(options_.account_port), error)) return false;
   PrintListening("account", account_->port());
+  if (options_.account_fault != FaultMode::kNone) {
+    LogLine(QStringLiteral("account"), QStringLiteral("fault: %1").arg(FaultModeName(options_.account_fault)));
+  }
   return true;
 }
 
@@ -119,6 +124,11 @@ bool Simulator::StartOperatorConsole(QString& error) {
 
 namespace pex::sim {
 
+DateTime Simulator::MarketStart() const {
+  const DateTime now = SystemClock().Now();
+  return options_.market_start_s >= 0 ? TradingDayAt(now, options_.market_start_s) : MarketStartFor(now);
+}
+
 bool Simulator::StartMarketFeed(QString& error) {
   if (options_.market_port == kPortOff) return true;
   MarketFeedOptions market;
@@ -127,13 +137,39 @@ bool Simulator::StartMarketFeed(QString& error) {
   market.speed = std::max(1, static_cast<int>(std::lround(options_.speed)));
   market.tick_interval_ms = options_.market_tick_ms;
   market.scenario_file = options_.market_scenario.toStdString();
+  market.fault = options_.market_fault;
+  market.start = MarketStart();
+  if (options_.market_end_s >= 0) {
+    market.end = std::floor(market.start) + options_.market_end_s / 86400.0;
+    if (market.end <= market.start) {
+      error = QStringLiteral("the market day would end at %1, before its start at %2")
+                  .arg(QString::fromStdString(FormatTimeColons(market.end)),
+                       QString::fromStdString(FormatTimeColons(market.start)));
+      return false;
+    }
+  }
   market_ = new MarketFeedServer(market, this);
+  connect(market_, &MarketFeedServer::DayOver, this, [this] {
+    LogLine(QStringLiteral("market"),
+            QStringLiteral("day over at %1 after %2 entries and exits; no more lists")
+                .arg(QString::fromStdString(FormatTimeColons(market_->model()->Now())))
+                .arg(market_->model()->events().size()));
+  });
   std::string market_error;
   if (!market_->Start(&market_error)) {
     error = QString::fromStdString(market_error);
     return false;
   }
-  LogLine(QStringLiteral("market"), QStringLiteral("seed %1, speed %2").arg(market.seed).arg(market.speed));
+  LogLine(QStringLiteral("market"), QStringLiteral("seed %1, speed %2, from %3%4%5")
+                                        .arg(market.seed)
+                                        .arg(market.speed)
+                                        .arg(QString::fromStdString(FormatTimeColons(market.start)))
+                                        .arg(market.end != 0 ? QStringLiteral(" to ") +
+                                                                   QString::fromStdString(FormatTimeColons(market.end))
+                                                             : QString())
+                                        .arg(market.fault != FaultMode::kNone
+                                                 ? QStringLiteral(", fault: ") + FaultModeName(market.fault)
+                                                 : QString()));
   PrintListening("market", static_cast<quint16>(market_->port()));
   return true;
 }
@@ -144,9 +180,14 @@ bool Simulator::StartStrategyFeed(QString& error) {
   strategy.port = options_.strategy_port;
   strategy.seed = options_.seed.value_or(static_cast<quint64>(QDateTime::currentMSecsSinceEpoch()));
   strategy.speed = options_.speed;
+  strategy.start = MarketStart();
+  strategy.fault = options_.strategy_fault;
   strategy_ = new StrategyFeedServer(strategy, this);
   if (!strategy_->Start(error)) return false;
   PrintListening("strategy", static_cast<quint16>(strategy_->port()));
+  if (strategy.fault != FaultMode::kNone) {
+    LogLine(QStringLiteral("strategy"), QStringLiteral("fault: %1").arg(FaultModeName(strategy.fault)));
+  }
   return true;
 }
 

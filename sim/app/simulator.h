@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "app/sim_options.h"
+#include "core/date_time.h"
 
 namespace pex::sim {
 
@@ -38,6 +39,8 @@ class Simulator : public QObject {
   bool StartMarketFeed(QString& error);
   bool StartStrategyFeed(QString& error);
   bool StartOperatorConsole(QString& error);
+  // Where the market clocks start: --market-start on the trading day, or MarketStartFor(now).
+  DateTime MarketStart() const;
 
   SimOptions options_;
   std::unique_ptr<MemberStore> store_;

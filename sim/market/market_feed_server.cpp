@@ -7,15 +7,19 @@
 #include <cstdio>
 #include <deque>
 
+#include "common/record_sender.h"
 #include "core/cp949.h"
 #include "core/record_reassembler.h"
 #include "feeds/market/market_record_writer.h"
+#include "feeds/market/market_rows.h"
+#include "market/market_faults.h"
 
 namespace pex::sim {
 namespace {
 
 constexpr qint64 kMaxBacklog = 16 * 1024 * 1024;  // a client that reads nothing is dropped
 constexpr int kPieceGapMs = 5;                     // between the pieces of a chunked record
+constexpr int kDropAfterMs = 300;                  // drop mode: the day's records, then the cut
 
 QByteArray ToBytes(const MarketRecord& record) {
   const auto bytes = record.bytes();
@@ -33,6 +37,8 @@ struct MarketFeedServer::Client {
     QByteArray bytes;
   };
   std::deque<Piece> script;  // what is still to be played to this client
+  RecordSender* sender = nullptr;  // child of the socket; spoils nothing by itself
+  bool silent = false;             // silent mode: nothing is ever sent
 };
 
 MarketFeedServer::MarketFeedServer(MarketFeedOptions options, QObject* parent)
@@ -55,7 +61,20 @@ bool MarketFeedServer::Start(std::string* error) {
     MarketModelOptions model_options;
     model_options.seed = options_.seed;
     model_options.start = options_.start != 0 ? options_.start : MarketStartFor(SystemClock().Now());
+    // The day ends just after the end moment, so that the last lists are still the day's.
+    if (options_.end != 0) model_options.day_end = SecondOfDay(options_.end) + 1;
     model_ = std::make_unique<MarketModel>(model_options);
+  }
+  if (options_.fault == FaultMode::kRefuse) {
+    QString why;
+    refusing_ = std::make_unique<RefusingPort>();
+    if (!refusing_->Open(static_cast<quint16>(options_.port), why)) {
+      refusing_.reset();
+      if (error) *error = "market feed: " + why.toStdString();
+      return false;
+    }
+    Log("market feed on 127.0.0.1:" + std::to_string(port()) + " refuses every connection");
+    return true;
   }
   if (!server_.listen(QHostAddress::LocalHost, static_cast<quint16>(options_.port))) {
     if (error) *error = "market feed cannot listen on port " + std::to_string(options_.port) + ": " +
@@ -71,6 +90,7 @@ bool MarketFeedServer::Start(std::string* error) {
 void MarketFeedServer::Stop() {
   tick_timer_.stop();
   server_.close();
+  refusing_.reset();
   while (!clients_.empty()) Drop(clients_.back().get());
 }
 
@@ -81,12 +101,15 @@ void MarketFeedServer::OnNewConnection() {
     c->socket = socket;
     c->timer = new QTimer(socket);
     c->timer->setSingleShot(true);
+    c->sender = new RecordSender(socket, options_.fault == FaultMode::kDrip && model_);
+    c->silent = options_.fault == FaultMode::kSilent;
     clients_.push_back(std::move(client));
     connect(socket, &QTcpSocket::readyRead, this, [this, c] { OnReadyRead(c); });
     connect(socket, &QTcpSocket::disconnected, this, [this, c] { OnDisconnected(c); });
     connect(c->timer, &QTimer::timeout, this, [this, c] { PlayNext(c); });
     Log("market client connected from port " + std::to_string(socket->peerPort()));
 
+    if (c->silent) continue;  // reads and drops what the client sends, answers nothing
     if (scenario_) {
       for (const ScenarioStep& step : scenario_->steps) {
         const QByteArray bytes = ToBytes(step.record);
@@ -100,15 +123,55 @@ void MarketFeedServer::OnNewConnection() {
       }
       if (!c->script.empty()) c->timer->start(c->script.front().delay_ms);
     } else {
-      // A new client gets the day so far at once, then follows the ticks.
-      Send(c, model_->HistoryRecord());
-      Send(c, model_->ThemeRecord());
-      Send(c, model_->TodayRecord());
-      Send(c, model_->HoldingsRecord());
-      Send(c, model_->NewHighRecord());
-      Send(c, model_->FeaturedRecord());
+      SendDay(c);
+      StartFault(c);
     }
   }
+}
+
+void MarketFeedServer::SendDay(Client* c) {
+  // A new client gets the day so far at once, then follows the ticks.
+  Send(c, model_->HistoryRecord());
+  Send(c, model_->ThemeRecord());
+  Send(c, model_->TodayRecord());
+  Send(c, model_->HoldingsRecord());
+  Send(c, model_->NewHighRecord());
+  Send(c, model_->FeaturedRecord());
+}
+
+void MarketFeedServer::StartFault(Client* c) {
+  if (options_.fault == FaultMode::kDropMidRecord) {
+    QTimer::singleShot(kDropAfterMs, this, [this, c] {
+      if (!Alive(c)) return;
+      Log("market client gets half a record, then the connection is cut");
+      c->sender->CutInside(ToBytes(model_->TodayRecord()), [this, c] {
+        if (Alive(c)) Drop(c);
+      });
+    });
+  } else if (options_.fault == FaultMode::kBurst) {
+    // The lists as they stand, over and over, and last the stocks of the
+    // first theme, which the client has not asked for: when that one is in,
+    // the whole burst is.
+    const std::vector<QByteArray> lists = {ToBytes(model_->TodayRecord()), ToBytes(model_->HoldingsRecord()),
+                                           ToBytes(model_->NewHighRecord()),
+                                           ToBytes(model_->FeaturedRecord())};
+    const std::vector<ThemeRow> themes = DecodeThemeRows(model_->ThemeRecord());
+    const QByteArray last =
+        ToBytes(model_->ThemeStocksRecord(themes.empty() ? std::string() : themes.front().code.text));
+    auto sent = std::make_shared<int>(0);
+    c->sender->Stream(
+        [lists, last, sent]() -> std::optional<QByteArray> {
+          if (*sent >= kBurstRecords) return std::nullopt;
+          const int i = (*sent)++;
+          return i == kBurstRecords - 1 ? last : lists[static_cast<std::size_t>(i) % lists.size()];
+        },
+        [this] { Log("market burst of " + std::to_string(kBurstRecords) + " records written"); });
+  }
+}
+
+bool MarketFeedServer::Alive(const Client* client) const {
+  return std::any_of(clients_.begin(), clients_.end(),
+                     [client](const auto& c) { return c.get() == client; });
 }
 
 void MarketFeedServer::PlayNext(Client* client) {
@@ -121,6 +184,7 @@ void MarketFeedServer::PlayNext(Client* client) {
 
 void MarketFeedServer::OnReadyRead(Client* client) {
   const QByteArray bytes = client->socket->readAll();
+  if (client->silent) return;
   std::vector<MarketRecord> requests;
   client->reassembler.Feed(
       std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
@@ -146,32 +210,43 @@ void MarketFeedServer::OnDisconnected(Client* client) {
 
 void MarketFeedServer::OnTick() {
   ++ticks_;
-  model_->Advance(std::max(1, options_.speed));
-  if (clients_.empty()) return;
-  if (options_.theme_every_ticks > 0 && ticks_ % options_.theme_every_ticks == 0) {
-    Broadcast(model_->ThemeRecord());
+  int seconds = std::max(1, options_.speed);
+  if (options_.end != 0) {
+    const double left = (options_.end - model_->Now()) * 86400.0;
+    seconds = std::min(seconds, std::max(0, static_cast<int>(std::lround(left))));
   }
-  Broadcast(model_->TodayRecord());
-  Broadcast(model_->HoldingsRecord());
-  Broadcast(model_->NewHighRecord());
-  Broadcast(model_->FeaturedRecord());
-}
-
-void MarketFeedServer::Send(Client* client, const MarketRecord& record) {
-  client->socket->write(ToBytes(record));
-}
-
-void MarketFeedServer::Broadcast(const MarketRecord& record) {
-  const QByteArray bytes = ToBytes(record);
+  model_->Advance(seconds);
+  const bool day_over = options_.end != 0 && model_->Now() >= options_.end - 0.5 / 86400.0;
+  const bool theme = options_.theme_every_ticks > 0 && ticks_ % options_.theme_every_ticks == 0;
   std::vector<Client*> stalled;
-  for (const auto& client : clients_) {
-    client->socket->write(bytes);
-    if (client->socket->bytesToWrite() > kMaxBacklog) stalled.push_back(client.get());
+  for (const auto& owned : clients_) {
+    Client* client = owned.get();
+    // A silent client gets nothing; a dripping or bursting one gets the next
+    // lists once the last have gone.
+    if (client->silent || client->sender->busy()) continue;
+    if (theme || day_over) Send(client, model_->ThemeRecord());
+    Send(client, model_->TodayRecord());
+    Send(client, model_->HoldingsRecord());
+    Send(client, model_->NewHighRecord());
+    Send(client, model_->FeaturedRecord());
+    if (client->socket->bytesToWrite() > kMaxBacklog) stalled.push_back(client);
   }
   for (Client* client : stalled) {
     Log("market client reads nothing; dropped");
     Drop(client);
   }
+  if (day_over) {
+    tick_timer_.stop();
+    Log("market day over at " + FormatTimeColons(model_->Now()));
+    emit DayOver();
+  }
+}
+
+void MarketFeedServer::Send(Client* client, const MarketRecord& record) {
+  const FaultMode fault = options_.fault;
+  client->sender->Send(ToBytes(ApplyMarketFault(fault, record, fault_turn_)));
+  if (fault == FaultMode::kGarbage) client->sender->Send(ToBytes(GarbageMarketRecord(record, fault_turn_)));
+  ++fault_turn_;
 }
 
 void MarketFeedServer::Drop(Client* client) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "common/fault_mode.h"
+#include "common/refusing_port.h"
 #include "core/date_time.h"
 #include "market/market_model.h"
 #include "market/market_scenario.h"
@@ -25,6 +27,10 @@ struct MarketFeedOptions {
   int tick_interval_ms = 1000;    // real time between two pushes of the four lists
   int theme_every_ticks = 5;      // "PEXTHEMA" goes out every this many ticks
   DateTime start = 0;             // market clock at start; 0: see MarketStartFor(local now)
+  // Set: the market day runs until this moment (past the close if need be)
+  // and the ticks stop there; DayOver is emitted.
+  DateTime end = 0;
+  FaultMode fault = FaultMode::kNone;  // the live market only; a scenario plays as written
   std::string scenario_file;      // set: play this script instead of the live market
   bool verbose = false;           // report connections and requests on standard error
 };
@@ -35,6 +41,11 @@ struct MarketFeedOptions {
 // "PEXSPECI", and "PEXTHEMA" every few ticks. Each "PEXTLIST" request is
 // answered with that theme's stocks. With a scenario, each client is played
 // the script from its start instead, and requests get the scripted answers.
+//
+// A fault mode makes the live feed misbehave (see FaultMode): records are
+// spoilt (counts, length bytes, reals), mixed with garbage, dripped, cut in
+// the middle, or followed by a burst of 10,000 records; or the port refuses
+// connections, or accepts them and sends nothing.
 class MarketFeedServer : public QObject {
   Q_OBJECT
 
@@ -48,13 +59,17 @@ class MarketFeedServer : public QObject {
   // Closes the listener and every client connection and stops the ticks.
   void Stop();
 
-  bool listening() const { return server_.isListening(); }
-  int port() const { return server_.serverPort(); }
+  bool listening() const { return server_.isListening() || refusing_; }
+  int port() const { return refusing_ ? refusing_->port() : server_.serverPort(); }
   int client_count() const { return static_cast<int>(clients_.size()); }
   // The live market; null while a scenario plays.
   const MarketModel* model() const { return model_.get(); }
   // Ticks run so far.
   long ticks() const { return ticks_; }
+
+ signals:
+  // The market clock has reached options.end; no more ticks follow.
+  void DayOver();
 
  private:
   struct Client;
@@ -65,7 +80,9 @@ class MarketFeedServer : public QObject {
   void OnTick();
   void PlayNext(Client* client);
   void Send(Client* client, const MarketRecord& record);
-  void Broadcast(const MarketRecord& record);
+  void SendDay(Client* client);
+  void StartFault(Client* client);
+  bool Alive(const Client* client) const;
   void Drop(Client* client);
   void Log(const std::string& text) const;
 
@@ -75,7 +92,9 @@ class MarketFeedServer : public QObject {
   std::unique_ptr<MarketModel> model_;
   std::optional<MarketScenario> scenario_;
   std::vector<std::unique_ptr<Client>> clients_;
+  std::unique_ptr<RefusingPort> refusing_;
   long ticks_ = 0;
+  std::uint64_t fault_turn_ = 0;  // records spoilt so far: varies the fault
 };
 
 }  // namespace pex::sim

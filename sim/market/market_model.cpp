@@ -1,5 +1,7 @@
 #include "market/market_model.h"
 
+#include "common/exchange_calendar.h"
+
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -31,29 +33,6 @@ constexpr std::size_t kMaxFeatured = 30;
 const char* const kNewsLabels[] = {"실적호전", "수주공시", "자사주매입", "신제품", "무상증자",
                                    "기관매수", "외인매수"};
 
-// Korean exchange price steps.
-std::int32_t TickSize(double price) {
-  if (price < 2000) return 1;
-  if (price < 5000) return 5;
-  if (price < 20000) return 10;
-  if (price < 50000) return 50;
-  if (price < 200000) return 100;
-  if (price < 500000) return 500;
-  return 1000;
-}
-
-std::int32_t RoundToTick(double price) {
-  const std::int32_t tick = TickSize(price);
-  return std::max<std::int32_t>(tick, static_cast<std::int32_t>(std::llround(price / tick)) * tick);
-}
-
-int Weekday(int day) { return ((day + 5) % 7 + 7) % 7; }  // 0 Monday .. 6 Sunday; day 0 was a Saturday
-bool IsWeekend(int day) { return Weekday(day) >= 5; }
-int NextTradingDay(int day) {
-  do ++day;
-  while (IsWeekend(day));
-  return day;
-}
 int PreviousTradingDay(int day) {
   do --day;
   while (IsWeekend(day));
@@ -78,6 +57,18 @@ constexpr int kDemoStart = 11 * 3600;
 
 }  // namespace
 
+int SecondOfDay(DateTime t) {
+  if (!std::isfinite(t)) return 0;
+  const double day = std::floor(t);
+  return std::clamp(static_cast<int>(std::llround((t - day) * kSecondsPerDay)), 0, kSecondsPerDay - 1);
+}
+
+DateTime TradingDayAt(DateTime now, int second) {
+  int day = std::isfinite(now) ? static_cast<int>(std::floor(now)) : 0;
+  if (IsWeekend(day)) day = NextTradingDay(day);
+  return day + static_cast<double>(std::clamp(second, 0, kSecondsPerDay - 1)) / kSecondsPerDay;
+}
+
 DateTime MarketStartFor(DateTime now) {
   if (!std::isfinite(now)) return now;
   int day = static_cast<int>(std::floor(now));
@@ -87,7 +78,8 @@ DateTime MarketStartFor(DateTime now) {
   return day + static_cast<double>(kDemoStart) / kSecondsPerDay;
 }
 
-MarketModel::MarketModel(const MarketModelOptions& options) : random_(options.seed) {
+MarketModel::MarketModel(const MarketModelOptions& options)
+    : random_(options.seed), day_end_(std::max(options.day_end, kClose)) {
   std::unordered_map<std::string, int> by_code;
   for (const StockInfo& info : Stocks()) {
     Stock s;
@@ -155,7 +147,7 @@ MarketModel::MarketModel(const MarketModelOptions& options) : random_(options.se
   }
 
   OpenDay();
-  Advance(std::min(std::max(start_second, kOpen), kClose) - kOpen);
+  Advance(std::min(std::max(start_second, kOpen), day_end_) - kOpen);
 }
 
 DateTime MarketModel::At(int day, int second) const {
@@ -181,7 +173,7 @@ void MarketModel::Tick() {
     TradePositions();
   }
   ++second_;
-  if (second_ >= kClose) CloseDay();
+  if (second_ >= day_end_) CloseDay();
 }
 
 void MarketModel::OpenDay() {

@@ -18,7 +18,19 @@ struct MarketModelOptions {
   // 09:00 and runs forward to this moment, so a start in the afternoon finds
   // the morning's trades in place. A weekend moves to the next Monday.
   DateTime start = 0;
+  // Second of the day at which the day is over and the clock moves on to the
+  // next trading day's opening. Trading stops at 15:30 whatever this says;
+  // a later end keeps the day, quiet, until then. 0 (or anything before
+  // 15:30): the day ends at 15:30.
+  int day_end = 0;
 };
+
+// The second of the day of `t` (0 to 86399).
+int SecondOfDay(DateTime t);
+
+// `second` (a second of the day) on the trading day of `now`: that day when
+// it is a weekday, otherwise the next Monday.
+DateTime TradingDayAt(DateTime now, int second);
 
 // Where a live market started at the local time `now` begins: `now` itself
 // during trading hours (09:00-15:30 on a weekday); otherwise 11:00 of the
@@ -134,6 +146,7 @@ class MarketModel {
   std::vector<Theme> themes_;
   std::vector<Position> positions_;  // in order of entry
   std::vector<MarketEvent> events_;
+  int day_end_ = 0;  // second of the day at which the day is over
   int day_ = 0;      // days since 1899-12-30
   int second_ = 0;   // second of the day
   int trading_days_ = 0;

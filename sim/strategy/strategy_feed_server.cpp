@@ -8,7 +8,9 @@
 #include <cmath>
 #include <vector>
 
+#include "common/record_sender.h"
 #include "common/sim_log.h"
+#include "strategy/strategy_faults.h"
 #include "feeds/strategy/strategy_rows.h"
 #include "market/market_model.h"
 
@@ -17,9 +19,9 @@ namespace {
 
 void Log(const QString& text) { LogLine(QStringLiteral("strategy"), text); }
 
-void Write(QTcpSocket* socket, const StrategyRecord& record) {
+QByteArray ToBytes(const StrategyRecord& record) {
   const auto bytes = record.bytes();
-  socket->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
 }  // namespace
@@ -39,6 +41,16 @@ bool StrategyFeedServer::Start(QString& error) {
     model_options.start = options_.start != 0 ? options_.start : MarketStartFor(SystemClock().Now());
     model_ = std::make_unique<StrategyModel>(model_options);
   }
+  if (options_.fault == FaultMode::kRefuse) {
+    refusing_ = std::make_unique<RefusingPort>();
+    if (!refusing_->Open(static_cast<quint16>(options_.port), error)) {
+      refusing_.reset();
+      error = QStringLiteral("strategy feed: %1").arg(error);
+      return false;
+    }
+    Log(QStringLiteral("port %1 refuses every connection").arg(port()));
+    return true;
+  }
   if (!server_->listen(QHostAddress::LocalHost, static_cast<quint16>(options_.port))) {
     error = QStringLiteral("strategy feed cannot listen on 127.0.0.1:%1: %2")
                 .arg(options_.port)
@@ -55,12 +67,15 @@ bool StrategyFeedServer::Start(QString& error) {
 void StrategyFeedServer::Stop() {
   tick_timer_.stop();
   server_->close();
+  refusing_.reset();
   while (!clients_.empty()) Drop(clients_.begin()->first);
 }
 
-bool StrategyFeedServer::listening() const { return server_->isListening(); }
+bool StrategyFeedServer::listening() const { return server_->isListening() || refusing_; }
 
-quint16 StrategyFeedServer::port() const { return server_->serverPort(); }
+quint16 StrategyFeedServer::port() const {
+  return refusing_ ? refusing_->port() : server_->serverPort();
+}
 
 void StrategyFeedServer::OnNewConnection() {
   while (QTcpSocket* socket = server_->nextPendingConnection()) {
@@ -76,6 +91,7 @@ void StrategyFeedServer::OnNewConnection() {
     auto client = std::make_unique<Client>();
     client->socket = socket;
     client->peer = peer;
+    client->sender = new RecordSender(socket, options_.fault == FaultMode::kDrip);
     socket->setParent(this);
     clients_.emplace(id, std::move(client));
     Log(QStringLiteral("%1 connected").arg(peer));
@@ -89,6 +105,7 @@ void StrategyFeedServer::OnReadyRead(ClientId id) {
   if (it == clients_.end()) return;
   Client& client = *it->second;
   const QByteArray bytes = client.socket->readAll();
+  if (options_.fault == FaultMode::kSilent) return;  // heard, never answered
   std::vector<StrategyClientRequest> requests;
   const bool readable = client.joiner.Feed(
       std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
@@ -97,7 +114,7 @@ void StrategyFeedServer::OnReadyRead(ClientId id) {
   for (const StrategyClientRequest& request : requests) {
     if (request.kind == StrategyClientRequest::Kind::kList) {
       Log(QStringLiteral("%1 asks for the strategy list").arg(client.peer));
-      Write(client.socket, model_->ListRecord());
+      AnswerList(id, client);
       continue;
     }
     const StrategyRecord result = model_->ResultRecord(request.index);
@@ -112,12 +129,49 @@ void StrategyFeedServer::OnReadyRead(ClientId id) {
               .arg(client.peer)
               .arg(request.index));
     }
-    Write(client.socket, result);
+    if (options_.fault == FaultMode::kDropMidRecord && client.results_sent >= 1) {
+      Log(QStringLiteral("%1 gets half a result, then the connection is cut").arg(client.peer));
+      client.sender->CutInside(ToBytes(result), [this, id] { Drop(id); });
+      break;
+    }
+    ++client.results_sent;
+    Answer(id, client, result);
   }
   if (!readable) {
     Log(QStringLiteral("%1 sent a record of an unknown type; disconnected").arg(client.peer));
     Drop(id);
   }
+}
+
+void StrategyFeedServer::Answer(ClientId, Client& client, const StrategyRecord& record) {
+  const FaultMode fault = options_.fault;
+  client.sender->Send(ToBytes(ApplyStrategyFault(fault, record, fault_turn_)));
+  if (fault == FaultMode::kGarbage) {
+    client.sender->Send(ToBytes(GarbageStrategyRecord(record, fault_turn_)));
+  }
+  ++fault_turn_;
+}
+
+void StrategyFeedServer::AnswerList(ClientId id, Client& client) {
+  if (options_.fault != FaultMode::kBurst) {
+    Answer(id, client, model_->ListRecord());
+    return;
+  }
+  // The results of every strategy in turn, 9,999 of them, and the list last:
+  // when the client's chooser fills, the whole burst is in.
+  std::vector<QByteArray> results;
+  for (int i = 0; i < model_->strategy_count(); ++i) results.push_back(ToBytes(model_->ResultRecord(i)));
+  if (results.empty()) results.push_back(ToBytes(model_->ResultRecord(0)));
+  const QByteArray list = ToBytes(model_->ListRecord());
+  auto sent = std::make_shared<int>(0);
+  const QString peer = client.peer;
+  client.sender->Stream(
+      [results, list, sent]() -> std::optional<QByteArray> {
+        if (*sent >= kBurstRecords) return std::nullopt;
+        const int i = (*sent)++;
+        return i == kBurstRecords - 1 ? list : results[static_cast<std::size_t>(i) % results.size()];
+      },
+      [peer] { Log(QStringLiteral("%1 got a burst of %2 records").arg(peer).arg(kBurstRecords)); });
 }
 
 void StrategyFeedServer::OnDisconnected(ClientId id) {

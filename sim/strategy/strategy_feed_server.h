@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 
+#include "common/fault_mode.h"
+#include "common/refusing_port.h"
 #include "core/client_config.h"
 #include "core/date_time.h"
 #include "strategy/strategy_model.h"
@@ -24,6 +26,7 @@ struct StrategyFeedOptions {
   double speed = 1.0;             // seconds of market time per second of wall clock
   int tick_interval_ms = 1000;    // how often the market moves on
   DateTime start = 0;             // market clock at start; 0: see MarketStartFor(local now)
+  FaultMode fault = FaultMode::kNone;
 };
 
 // The strategy feed on 127.0.0.1. A client that connects sends the
@@ -33,6 +36,12 @@ struct StrategyFeedOptions {
 // in pieces or several at once. A client that sends anything else is
 // disconnected, since the stream cannot be read past it. Between requests the
 // market moves on with the clock, so that a repeated request sees new prices.
+//
+// A fault mode makes the feed misbehave (see FaultMode): answers are spoilt
+// (counts, length bytes, reals), mixed with garbage or dripped; the list is
+// preceded by a burst of 10,000 results; the second result is cut in the
+// middle with the connection; or the port refuses connections, or accepts
+// them and answers nothing.
 class StrategyFeedServer : public QObject {
   Q_OBJECT
 
@@ -49,6 +58,7 @@ class StrategyFeedServer : public QObject {
   void Stop();
 
   bool listening() const;
+  // The port clients connect to (also when it refuses them).
   quint16 port() const;
   int client_count() const { return static_cast<int>(clients_.size()); }
   // The market behind the answers; null before Start.
@@ -59,6 +69,8 @@ class StrategyFeedServer : public QObject {
     QTcpSocket* socket = nullptr;
     QString peer;
     StrategyRequestJoiner joiner;
+    class RecordSender* sender = nullptr;  // child of the socket
+    int results_sent = 0;
   };
   using ClientId = std::uint64_t;
 
@@ -67,6 +79,8 @@ class StrategyFeedServer : public QObject {
   void OnDisconnected(ClientId id);
   void OnTick();
   void Drop(ClientId id);
+  void Answer(ClientId id, Client& client, const StrategyRecord& record);
+  void AnswerList(ClientId id, Client& client);
 
   StrategyFeedOptions options_;
   QTcpServer* server_;
@@ -75,6 +89,8 @@ class StrategyFeedServer : public QObject {
   std::map<ClientId, std::unique_ptr<Client>> clients_;
   ClientId next_id_ = 1;
   double pending_seconds_ = 0;  // market time owed by the ticks, below one second
+  std::unique_ptr<RefusingPort> refusing_;
+  std::uint64_t fault_turn_ = 0;  // records spoilt so far: varies the fault
 };
 
 }  // namespace pex::sim

@@ -6,6 +6,8 @@
 #include <deque>
 
 #include "account/account_record.h"
+#include "account/maintenance_panels.h"
+#include "account/maintenance_rules.h"
 #include "core/client_config.h"
 #include "core/record_reassembler.h"
 #include "settings/preferences.h"
@@ -42,6 +44,9 @@ class TFormLogin : public QDialog {
   // True once the account service could not be reached.
   bool connection_failed() const { return connection_failed_; }
 
+  // The panel shown now (one of the four at any time).
+  LoginPanel CurrentPanel() const { return current_panel_; }
+
   QTcpSocket& CSockLogin() { return socket_; }
   const ClientServices& services() const { return services_; }
 
@@ -55,6 +60,7 @@ class TFormLogin : public QDialog {
 
  private:
   void BuildLoginPanel();
+  void BuildMaintenancePanels();
   void SendRecord(const AccountRecord& record);
 
   void CSockLoginConnect();
@@ -70,6 +76,22 @@ class TFormLogin : public QDialog {
   void BtnCancelClick();
   void EdtPassWdKeyDown(QKeyEvent* event);
   void TimerNotiTimer();
+
+  // The account maintenance panels (login_window_maintenance.cpp).
+  void ShowPanel(LoginPanel panel);
+  QLineEdit* FieldEdit(LoginField field) const;
+  void ApplyFieldEffect(const FieldEffect& effect);
+  void OnMaintenanceReply(const AccountRecord& record);
+  void SBtnNewPassClick();
+  void BtnChgPassClick();
+  void BtnReturnClick();
+  void SBtnNewIDClick();
+  void CBoxConfirmClick();
+  void BtnEntryClick();
+  void BtnExitEntClick();
+  void BtnForgetPassClick();
+  void BtnForgetOKClick();
+  void BtnForgetCancelClick();
 
   ClientConfig config_;
   ClientServices services_;
@@ -93,6 +115,12 @@ class TFormLogin : public QDialog {
   QPushButton* btn_cancel_ = nullptr;
   QFrame* pnl_noti_msg_ = nullptr;
   QLabel* lbl_noti_msg_ = nullptr;
+
+  NewPassPanel pnl_new_pass_;
+  NewIdPanel pnl_new_id_;
+  ForgetPassPanel pnl_forget_pass_;
+  LoginPanel current_panel_ = LoginPanel::kLogin;
+  bool enlarged_ = false;  // the window is taller for the new-member panel
 };
 
 }  // namespace pex

@@ -70,8 +70,13 @@ CommandLineOutcome ParseClientCommandLine(const QStringList& arguments, ClientCo
       QStringLiteral("url"), q(config.web_base));
   const QCommandLineOption settings_file(
       QStringLiteral("settings"),
+#ifdef Q_OS_WIN
+      QStringLiteral("Settings file to use (default: the registry key "
+                     "HKEY_LOCAL_MACHINE\\SOFTWARE\\KivoSystem\\KivoPex)."),
+#else
       QStringLiteral("Settings file to use (default: KivoSystem/KivoPex.ini in the user's "
                      "config folder)."),
+#endif
       QStringLiteral("file"));
   const QCommandLineOption timeout(
       QStringLiteral("download-timeout"),
@@ -103,10 +108,27 @@ CommandLineOutcome ParseClientCommandLine(const QStringList& arguments, ClientCo
       QStringLiteral("Put a simulated broker screen of this HTS entry (1 to 10) on the desktop "
                      "the broker link searches, for demos (default none)."),
       QStringLiteral("entry"));
-  parser.addOptions({simulated_broker});
+  const QCommandLineOption demo_tab(
+      QStringLiteral("tab"), QStringLiteral("Open this tab (0 to 5) once the main window runs (default none)."),
+      QStringLiteral("tab"));
+  const QCommandLineOption demo_strategy(
+      QStringLiteral("choose-strategy"),
+      QStringLiteral("Choose this strategy (from 0) once the strategy list is in (default none)."),
+      QStringLiteral("index"));
+  const QCommandLineOption demo_double_click(
+      QStringLiteral("double-click-row"),
+      QStringLiteral("Double-click this row of the stock list shortly before the main window's "
+                     "picture (default none)."),
+      QStringLiteral("row"));
+  const QCommandLineOption broker_shot(
+      QStringLiteral("broker-screenshot"),
+      QStringLiteral("Save a picture of the simulated broker window to this PNG file (default none)."),
+      QStringLiteral("file"));
+  // The service options first, then those of unattended runs.
   parser.addOptions({help, version, account_host, account_port, market_port, strategy_host,
                      strategy_port, web_base, settings_file, timeout, auto_connect, login_shot,
                      main_shot, shot_delay, quit_after});
+  parser.addOptions({simulated_broker, demo_tab, demo_strategy, demo_double_click, broker_shot});
 
   if (!parser.parse(arguments)) {
     output = parser.errorText();
@@ -143,6 +165,18 @@ CommandLineOutcome ParseClientCommandLine(const QStringList& arguments, ClientCo
   demo.main_screenshot = parser.value(main_shot);
   demo.main_delay_ms = parser.value(shot_delay).toInt();
   demo.quit_after_screenshot = parser.isSet(quit_after);
+  const auto read_int = [&](const QCommandLineOption& option, int low, int high, int& out) {
+    if (!parser.isSet(option)) return true;
+    bool fine = false;
+    out = parser.value(option).toInt(&fine);
+    return fine && out >= low && out <= high;
+  };
+  if (!read_int(demo_tab, 0, 5, demo.tab) || !read_int(demo_strategy, 0, 99, demo.strategy) ||
+      !read_int(demo_double_click, 1, 60, demo.double_click_row)) {
+    output = QStringLiteral("--tab takes 0 to 5, --choose-strategy 0 to 99, --double-click-row 1 to 60.");
+    return CommandLineOutcome::kExitError;
+  }
+  demo.broker_screenshot = parser.value(broker_shot);
   if (parser.isSet(simulated_broker)) {
     demo.simulated_broker = parser.value(simulated_broker).toInt(&ok);
     if (!ok || demo.simulated_broker < 1 || demo.simulated_broker > 10) {

@@ -6,6 +6,9 @@
 
 #include "account/login_window.h"
 #include "ui/main_window.h"
+#include "widgets/aligned_grid.h"
+
+#include <algorithm>
 
 namespace pex {
 namespace {
@@ -41,10 +44,32 @@ void DemoDriver::PollLogin() {
   });
 }
 
-void DemoDriver::MainWindowShown() {
+void DemoDriver::MainWindowShown(QWidget* broker) {
+  if (options_.tab >= 0) window_.SelectTab(options_.tab);
+  if (options_.strategy >= 0) {
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [this, poll] {
+      QComboBox* chooser = window_.CBoxSigList();
+      if (chooser->count() <= options_.strategy) return;
+      poll->stop();
+      chooser->setCurrentIndex(options_.strategy);
+      emit chooser->activated(options_.strategy);
+    });
+    poll->start(100);
+  }
+  // The double click comes shortly before the pictures, once rows are in.
+  if (options_.double_click_row > 0) {
+    QTimer::singleShot(std::max(0, options_.main_delay_ms - 1000), this, [this] {
+      window_.SAMastList()->model().SetRow(options_.double_click_row);
+      emit window_.SAMastList()->DblClick(options_.double_click_row);
+    });
+  }
   if (options_.main_screenshot.isEmpty()) return;
-  QTimer::singleShot(options_.main_delay_ms, this, [this] {
+  QTimer::singleShot(options_.main_delay_ms, this, [this, broker] {
     Save(&window_, options_.main_screenshot);
+    if (broker != nullptr && !options_.broker_screenshot.isEmpty()) {
+      Save(broker, options_.broker_screenshot);
+    }
     if (options_.quit_after_screenshot) window_.close();
   });
 }

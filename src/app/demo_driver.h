@@ -18,9 +18,14 @@ struct DemoOptions {
   int main_delay_ms = 3000;  // how long the main window runs before its picture
   bool quit_after_screenshot = false;
   int simulated_broker = 0;  // 1..10: a simulated broker screen of that entry on the desktop
+  int tab = -1;              // a tab to open once the main window runs
+  int strategy = -1;         // a strategy to choose once the list is in
+  int double_click_row = 0;  // a main-grid row to double-click before the picture
+  QString broker_screenshot; // PNG of the simulated broker window, empty for none
 
   bool active() const {
-    return auto_connect || !login_screenshot.isEmpty() || !main_screenshot.isEmpty();
+    return auto_connect || !login_screenshot.isEmpty() || !main_screenshot.isEmpty() ||
+           tab >= 0 || strategy >= 0 || double_click_row > 0;
   }
 };
 
@@ -28,8 +33,9 @@ class DemoDriver : public QObject {
  public:
   DemoDriver(TFormSigSvr& window, DemoOptions options);
 
-  // Called once the main window is shown.
-  void MainWindowShown();
+  // Called once the main window is shown; `broker` is the simulated broker
+  // program's window, if any.
+  void MainWindowShown(QWidget* broker);
 
  private:
   void PollLogin();

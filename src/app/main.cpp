@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/command_line.h"
 #include "app/demo_driver.h"
+#include "app/desktop_integration.h"
 #include "settings/qt_settings_store.h"
 #include "hts/simulated_broker.h"
 #include "hts/simulated_desktop.h"
@@ -12,6 +14,7 @@
 #include "ui/lifecycle.h"
 #include "ui/main_window.h"
 #include "ui/prompter.h"
+#include "ui/simulated_broker_window.h"
 #include "ui/url_opener.h"
 #include "ui/qt_update_platform.h"
 
@@ -34,6 +37,7 @@ int main(int argc, char* argv[]) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kivo Pex"));
+  pex::SetUpDesktopIntegration();
   // Start-up closes the login dialog before the main window is shown.
   QApplication::setQuitOnLastWindowClosed(false);
   pex::InstallKoreanFontSubstitutes();
@@ -48,8 +52,16 @@ int main(int argc, char* argv[]) {
   pex::QtAlarmPlayer alarm(clock);
   // No broker program's windows can be reached on this platform: the link
   // searches a simulated desktop, empty unless a demo broker screen is asked for.
+  // WINDOWS: the real broker programs' windows are reached through
+  // pex::Win32WindowSystem (hts/win32_window_system.h, built on Windows only).
+  // Under #ifdef Q_OS_WIN this is the place to hand it to the link instead of
+  // the simulated desktop, keeping the simulated desktop when a demo broker
+  // screen is asked for.
   pex::SimulatedDesktop desktop;
-  if (demo.simulated_broker > 0) pex::AddSimulatedBrokerScreen(desktop, demo.simulated_broker);
+  std::optional<pex::SimulatedBrokerScreen> broker_screen;
+  if (demo.simulated_broker > 0) {
+    broker_screen = pex::AddSimulatedBrokerScreen(desktop, demo.simulated_broker);
+  }
   pex::DesktopUrlOpener urls;
   const pex::ClientServices services{&prompter, &update, &settings, &clock,
                                      &lifecycle, &alarm,  &desktop,  &urls};
@@ -59,7 +71,14 @@ int main(int argc, char* argv[]) {
   if (demo.active()) driver = std::make_unique<pex::DemoDriver>(window, demo);
   if (!window.FormCreate()) return 0;
   window.show();
-  if (driver) driver->MainWindowShown();
+  std::unique_ptr<pex::SimulatedBrokerWindow> broker_window;
+  if (broker_screen) {
+    broker_window = std::make_unique<pex::SimulatedBrokerWindow>(desktop, *broker_screen);
+    broker_window->setAttribute(Qt::WA_QuitOnClose, false);  // closing the main window ends the run
+    broker_window->move(window.geometry().right() - 260, window.geometry().bottom() - 200);
+    broker_window->show();
+  }
+  if (driver) driver->MainWindowShown(broker_window.get());
   QApplication::setQuitOnLastWindowClosed(true);
   return QApplication::exec();
 }

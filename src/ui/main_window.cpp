@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QComboBox>
@@ -23,6 +24,7 @@
 #include "hts/hts_screens.h"
 #include "ui/main_sort.h"
 #include "ui/fonts.h"
+#include "ui/log_categories.h"
 #include "ui/row_bands.h"
 #include "ui/wait_with_messages.h"
 #include "widgets/aligned_grid.h"
@@ -34,11 +36,41 @@ constexpr double kServerListWaitSeconds = 0.3;
 constexpr int kTimerFlashMs = 400;
 constexpr int kTimerSoundMs = 800;
 constexpr int kStrategyTab = 5;
+// How long one turn of the event loop may work on a feed's backlog before
+// timers, painting and input get their turn (half a 60 Hz frame).
+constexpr qint64 kReadSliceMs = 8;
+// What a feed socket holds that the window has not read yet, at most: a
+// server that sends faster than the window keeps up is held back by the
+// connection instead of filling memory.
+constexpr qint64 kFeedReadBufferBytes = 1024 * 1024;
 
 // The market table and list kind of each of the tabs 0 to 4.
 constexpr MarketTable kTabTables[] = {MarketTable::kToday, MarketTable::kHoldings,
                                       MarketTable::kNewHigh, MarketTable::kFeatured,
                                       MarketTable::kThemeStocks};
+
+// Reads whole records from `socket`, never more than the rest of one record
+// at a time, and hands each to `handle` as it completes, for at most
+// kReadSliceMs. Returns true when bytes are left for another turn.
+template <typename Record, typename Handle>
+bool ReadRecordSlice(QTcpSocket& socket, RecordReassembler& reassembler, Handle&& handle) {
+  QElapsedTimer slice;
+  slice.start();
+  std::vector<std::uint8_t> chunk(reassembler.record_size());
+  while (socket.bytesAvailable() > 0) {
+    const qint64 n = socket.read(reinterpret_cast<char*>(chunk.data()),
+                                 static_cast<qint64>(reassembler.record_size() - reassembler.held()));
+    if (n <= 0) break;
+    std::vector<Record> records;
+    reassembler.Feed(std::span<const std::uint8_t>(chunk.data(), static_cast<std::size_t>(n)),
+                     [&](std::span<const std::uint8_t> record) {
+                       records.push_back(Record::FromBytes(record));
+                     });
+    for (const Record& record : records) handle(record);
+    if (slice.elapsed() >= kReadSliceMs) return socket.bytesAvailable() > 0;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -59,14 +91,30 @@ TFormSigSvr::TFormSigSvr(const ClientConfig& config, const ClientServices& servi
   PlaceChildren();
 
   sock_sise_.setObjectName(QStringLiteral("CSockSise"));
+  sock_sise_.setReadBufferSize(kFeedReadBufferBytes);
   connect(&sock_sise_, &QTcpSocket::readyRead, this, &TFormSigSvr::CSockSiseRead);
   connect(&sock_sise_, &QTcpSocket::errorOccurred, this, &TFormSigSvr::CSockSiseError,
           Qt::QueuedConnection);
+  connect(&sock_sise_, &QTcpSocket::connected, this, [] { qCDebug(MarketLog) << "connected"; });
+  connect(&sock_sise_, &QTcpSocket::disconnected, this,
+          [] { qCDebug(MarketLog) << "disconnected"; });
   sock_sig_.setObjectName(QStringLiteral("CSockSig"));
+  sock_sig_.setReadBufferSize(kFeedReadBufferBytes);
   connect(&sock_sig_, &QTcpSocket::connected, this, &TFormSigSvr::CSockSigConnect);
   connect(&sock_sig_, &QTcpSocket::readyRead, this, &TFormSigSvr::CSockSigRead);
   connect(&sock_sig_, &QTcpSocket::errorOccurred, this, &TFormSigSvr::CSockSigError,
           Qt::QueuedConnection);
+  connect(&sock_sig_, &QTcpSocket::disconnected, this,
+          [] { qCDebug(StrategyLog) << "disconnected"; });
+  // The rest of a backlog is read on a timer of its own, so that it takes
+  // turns with the window's other timers (Qt runs timers only when no
+  // posted event or socket is waiting).
+  for (QTimer* more : {&sise_more_, &sig_more_}) {
+    more->setSingleShot(true);
+    more->setInterval(0);
+  }
+  connect(&sise_more_, &QTimer::timeout, this, &TFormSigSvr::ReadMarketSlice);
+  connect(&sig_more_, &QTimer::timeout, this, &TFormSigSvr::ReadStrategySlice);
   timer_flash_.setObjectName(QStringLiteral("TimerFlash"));
   timer_flash_.setInterval(kTimerFlashMs);
   connect(&timer_flash_, &QTimer::timeout, this, &TFormSigSvr::TimerFlashTimer);
@@ -123,10 +171,15 @@ void TFormSigSvr::StartRunning() {
 
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   ApplyChosenServer();
+  if (market_address_.empty()) qCDebug(MarketLog) << "no server chosen: not connecting";
   if (!market_address_.empty()) {
+    qCDebug(MarketLog).nospace() << "connecting to " << market_address_.c_str() << ':'
+                                 << config_.market_port;
     sock_sise_.connectToHost(QString::fromStdString(market_address_),
                              static_cast<quint16>(config_.market_port));
   }
+  qCDebug(StrategyLog).nospace() << "connecting to " << config_.strategy_host.c_str() << ':'
+                                 << config_.strategy_port;
   sock_sig_.connectToHost(QString::fromStdString(config_.strategy_host),
                           static_cast<quint16>(config_.strategy_port));
   timer_flash_.start();
@@ -199,6 +252,8 @@ void TFormSigSvr::CBoxFontChange() {
 
 void TFormSigSvr::CBoxOrdWinChange() {
   const Color arrow = hts_link_->CBoxOrdWinChange(cbox_ord_win_->currentIndex());
+  qCDebug(BrokerLog) << "screen entry" << cbox_ord_win_->currentIndex() << "screen window"
+                     << hts_link_->HtsScreenWnd() << "top window" << hts_link_->HtsTopWnd();
   cbox_ord_win_->setStyleSheet(
       QStringLiteral("QComboBox::drop-down { background: rgb(%1, %2, %3); }")
           .arg(arrow.red()).arg(arrow.green()).arg(arrow.blue()));
@@ -215,6 +270,9 @@ void TFormSigSvr::StockRowDblClick(const GridModel& grid, int code_column) {
   const std::vector<std::string> log(event_log_.lines().begin(), event_log_.lines().end());
   const StockDblClickResult result = hts_link_->StockRowDblClick(
       cbox_ord_win_->currentIndex(), grid.Cell(0, r), grid.Cell(code_column, r), log);
+  qCDebug(BrokerLog) << "double click on row" << r << "code" << grid.Cell(code_column, r).c_str()
+                     << "screen entry" << cbox_ord_win_->currentIndex() << "acted" << result.acted
+                     << "error" << QString::fromStdString(result.lbl_error);
   if (!result.acted) return;
   lbl_error_->setText(QString::fromStdString(result.lbl_error));
   QStringList lines;
@@ -225,21 +283,32 @@ void TFormSigSvr::StockRowDblClick(const GridModel& grid, int code_column) {
 void TFormSigSvr::RequestThemeStocks(const std::string& code) {
   if (sock_sise_.state() != QAbstractSocket::ConnectedState) return;
   const MarketRecord request = WriteThemeStocksRequest(code);
+  qCDebug(MarketLog) << "sending request" << RecordTypeForLog(request.bytes())
+                     << request.bytes().size() << "bytes, theme" << code.c_str();
   sock_sise_.write(reinterpret_cast<const char*>(request.bytes().data()),
                    static_cast<qint64>(request.bytes().size()));
 }
 
 void TFormSigSvr::CSockSiseRead() {
-  const QByteArray bytes = sock_sise_.readAll();
-  std::vector<MarketRecord> records;
-  sise_reassembler_.Feed(
-      std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                static_cast<std::size_t>(bytes.size())),
-      [&](std::span<const std::uint8_t> record) { records.push_back(MarketRecord::FromBytes(record)); });
-  for (const MarketRecord& record : records) tables_.Dispatch(record, ActiveTab(), *this);
+  // A backlog (a burst from the server) is worked off in slices, record by
+  // record in order, so that the window never freezes; while a slice is
+  // due, new bytes wait for it.
+  if (!sise_more_.isActive()) ReadMarketSlice();
 }
 
-void TFormSigSvr::CSockSiseError(QAbstractSocket::SocketError) {
+void TFormSigSvr::ReadMarketSlice() {
+  const bool more = ReadRecordSlice<MarketRecord>(
+      sock_sise_, sise_reassembler_,
+      [this](const MarketRecord& record) {
+        qCDebug(MarketLog) << "record" << RecordTypeForLog(record.bytes()) << record.bytes().size()
+                           << "bytes," << record.RawRowCount() << "rows";
+        tables_.Dispatch(record, ActiveTab(), *this);
+      });
+  if (more) sise_more_.start();
+}
+
+void TFormSigSvr::CSockSiseError(QAbstractSocket::SocketError error) {
+  qCDebug(MarketLog) << "socket error" << error << sock_sise_.errorString();
   // The feed has no error handler of its own: the generic error box, once;
   // the window goes on with the tables it has and does not reconnect.
   if (sise_error_shown_) return;
@@ -257,32 +326,39 @@ void TFormSigSvr::TimerFlashTimer() {
 
 void TFormSigSvr::CSockSigConnect() {
   const StrategyRecord request = WriteStrategyListRequest();
+  qCDebug(StrategyLog) << "connected; sending request" << RecordTypeForLog(request.bytes())
+                       << request.bytes().size() << "bytes";
   sock_sig_.write(reinterpret_cast<const char*>(request.bytes().data()),
                   static_cast<qint64>(request.bytes().size()));
 }
 
 void TFormSigSvr::CSockSigRead() {
-  const QByteArray bytes = sock_sig_.readAll();
-  std::vector<StrategyRecord> records;
-  sig_reassembler_.Feed(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                  static_cast<std::size_t>(bytes.size())),
-                        [&](std::span<const std::uint8_t> record) {
-                          records.push_back(StrategyRecord::FromBytes(record));
-                        });
-  for (const StrategyRecord& record : records) {
-    const StrategyDispatchResult result =
-        DispatchStrategyRecord(record, strategy_results_, sa_sig_list_->model());
-    if (result.type != StrategyRecordType::kList) continue;
-    const QSignalBlocker quiet(cbox_sig_list_);
-    cbox_sig_list_->clear();
-    for (const std::string& item : result.chooser_items) {
-      cbox_sig_list_->addItem(QString::fromStdString(item));
-    }
-    cbox_sig_list_->setCurrentIndex(-1);
-  }
+  // In slices, like the market feed.
+  if (!sig_more_.isActive()) ReadStrategySlice();
 }
 
-void TFormSigSvr::CSockSigError(QAbstractSocket::SocketError) {
+void TFormSigSvr::ReadStrategySlice() {
+  const bool more = ReadRecordSlice<StrategyRecord>(
+      sock_sig_, sig_reassembler_, [this](const StrategyRecord& record) { HandleStrategyRecord(record); });
+  if (more) sig_more_.start();
+}
+
+void TFormSigSvr::HandleStrategyRecord(const StrategyRecord& record) {
+  qCDebug(StrategyLog) << "record" << RecordTypeForLog(record.bytes()) << record.bytes().size()
+                       << "bytes," << record.RawCount() << "entries";
+  const StrategyDispatchResult result =
+      DispatchStrategyRecord(record, strategy_results_, sa_sig_list_->model());
+  if (result.type != StrategyRecordType::kList) return;
+  const QSignalBlocker quiet(cbox_sig_list_);
+  cbox_sig_list_->clear();
+  for (const std::string& item : result.chooser_items) {
+    cbox_sig_list_->addItem(QString::fromStdString(item));
+  }
+  cbox_sig_list_->setCurrentIndex(-1);
+}
+
+void TFormSigSvr::CSockSigError(QAbstractSocket::SocketError error) {
+  qCDebug(StrategyLog) << "socket error" << error << sock_sig_.errorString();
   if (sig_error_shown_) return;
   sig_error_shown_ = true;
   services_.prompter->ShowError(this, QStringLiteral("소켓 오류: %1").arg(sock_sig_.errorString()));
@@ -298,8 +374,13 @@ void TFormSigSvr::CBoxSigListChange() {
 void TFormSigSvr::SendStrategyRequest(int item_index) {
   // A request made while the feed is not connected is lost; the next
   // refresh asks again.
-  if (sock_sig_.state() != QAbstractSocket::ConnectedState) return;
+  if (sock_sig_.state() != QAbstractSocket::ConnectedState) {
+    qCDebug(StrategyLog) << "not connected: request for strategy" << item_index << "dropped";
+    return;
+  }
   const StrategyRequest request = WriteStrategyRequest(item_index);
+  qCDebug(StrategyLog) << "sending request" << RecordTypeForLog(request.bytes())
+                       << request.bytes().size() << "bytes, strategy" << item_index;
   sock_sig_.write(reinterpret_cast<const char*>(request.bytes().data()),
                   static_cast<qint64>(request.bytes().size()));
 }

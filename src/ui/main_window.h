@@ -102,9 +102,12 @@ class TFormSigSvr : public QWidget, private MarketDispatchListener {
   void CBoxFontChange();
   void CBoxOrdWinChange() override;
   void CSockSiseRead();
+  void ReadMarketSlice();
   void CSockSiseError(QAbstractSocket::SocketError error);
   void CSockSigConnect();
   void CSockSigRead();
+  void ReadStrategySlice();
+  void HandleStrategyRecord(const StrategyRecord& record);
   void CSockSigError(QAbstractSocket::SocketError error);
   void CBoxSigListChange();
   void SendStrategyRequest(int item_index);
@@ -155,10 +158,13 @@ class TFormSigSvr : public QWidget, private MarketDispatchListener {
   std::unique_ptr<HtsLink> hts_link_;
   const FontLayout* layout_ = &kSmallLayout;
   bool sise_error_shown_ = false;
+
   int theme_width_ = kSmallLayout.theme_width;  // 0 while the theme panel is folded
 
   QTcpSocket sock_sise_{this};
   QTcpSocket sock_sig_{this};
+  QTimer sise_more_{this};  // the next slice of a market backlog
+  QTimer sig_more_{this};   // the next slice of a strategy backlog
   QTimer timer_flash_{this};
   QTimer timer_sound_{this};
 

@@ -48,6 +48,9 @@ QPlainTextEdit* Memo(QWidget* parent, const char* name) {
   auto* memo = new QPlainTextEdit(parent);
   memo->setObjectName(QString::fromLatin1(name));
   memo->setReadOnly(true);
+  // Nobody can undo in a read-only memo, and its undo history would grow
+  // with every line the event log adds and drops, all day long.
+  memo->setUndoRedoEnabled(false);
   memo->setFrameShape(QFrame::NoFrame);
   memo->setLineWrapMode(QPlainTextEdit::NoWrap);
   memo->setFont(GulimPoints(9));
@@ -209,6 +212,9 @@ void TFormSigSvr::ApplyLayout(const FontLayout& layout) {
     w->setFont(font);
   }
   sbtn_thema_->setFont(GulimPoints(9, true));
+  // The size chooser keeps its place and width in every layout, so it keeps
+  // its own font too: "대" must stay readable in 37 pixels.
+  cbox_font_->setFont(GulimPoints(9));
   lbl_error_->setFont(GulimPoints(10));
   cbox_sig_list_->setFont(GulimPoints(10, true));
   memo_log_->setFont(GulimPoints(9));

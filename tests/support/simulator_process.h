@@ -11,11 +11,16 @@
 namespace pex::testing {
 
 // kivopex-sim as a separate process on free ports. Each service announces
-// itself with a line "NAME 127.0.0.1:PORT" on standard output.
+// itself with a line "NAME 127.0.0.1:PORT" on standard output; the event log
+// (with the temporary passwords it "sends by SMS") comes on standard error.
+// Members live in a fresh temporary folder unless the arguments name a
+// --data-dir, so that a second run can find the members of the first.
 class SimulatorProcess {
  public:
   SimulatorProcess(const QString& program, QStringList arguments) {
-    arguments << QStringLiteral("--data-dir") << data_.path();
+    if (!arguments.contains(QStringLiteral("--data-dir"))) {
+      arguments << QStringLiteral("--data-dir") << data_.path();
+    }
     for (const char* option : {"--account-port", "--web-port", "--market-port", "--strategy-port"}) {
       if (!arguments.contains(QLatin1String(option))) arguments << QLatin1String(option) << QStringLiteral("0");
     }
@@ -53,8 +58,31 @@ class SimulatorProcess {
     return output_;
   }
 
+  // Everything the simulator has logged so far (standard error).
+  QString Log() {
+    ReadLines();
+    return QString::fromUtf8(log_);
+  }
+
+  // Waits, with events running, until the log from character `from` on holds
+  // a match of `pattern`; the first such match, or an invalid one on time-out.
+  QRegularExpressionMatch WaitForLog(const QRegularExpression& pattern, qsizetype from = 0,
+                                     int timeout_ms = 10000) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+      const QRegularExpressionMatch m = pattern.match(Log(), from);
+      if (m.hasMatch() || clock.elapsed() >= timeout_ms || process_.state() == QProcess::NotRunning) {
+        return m;
+      }
+      QTest::qWait(20);
+    }
+  }
+
  private:
   void ReadLines() {
+    // Kept as bytes: a read may end inside a multi-byte character.
+    log_ += process_.readAllStandardError();
     output_ += QString::fromUtf8(process_.readAllStandardOutput());
     static const QRegularExpression line(QStringLiteral("^(\\w+) 127\\.0\\.0\\.1:(\\d+)$"),
                                          QRegularExpression::MultilineOption);
@@ -67,6 +95,7 @@ class SimulatorProcess {
   QTemporaryDir data_;
   QProcess process_;
   QString output_;
+  QByteArray log_;
   QMap<QString, int> ports_;
 };
 

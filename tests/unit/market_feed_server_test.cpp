@@ -155,6 +155,33 @@ TEST_F(MarketFeedServerTest, LiveFeedSendsTheDayThenTheListsEachTick) {
   EXPECT_GE(std::count(with_theme.begin(), with_theme.end(), true), 2);
 }
 
+TEST_F(MarketFeedServerTest, AnEndAfterTheCloseRunsTheDayToItAndStops) {
+  MarketFeedOptions options = LiveOptions();
+  options.start = EncodeDateTime({2024, 1, 15, 15, 0, 0, 0});
+  options.end = EncodeDateTime({2024, 1, 15, 16, 40, 0, 0});
+  options.speed = 600;  // ten minutes a tick: the end is 10 ticks away
+  MarketFeedServer server(options);
+  int day_over = 0;
+  QObject::connect(&server, &MarketFeedServer::DayOver, [&] { ++day_over; });
+  std::string error;
+  ASSERT_TRUE(server.Start(&error)) << error;
+  FeedClient client(server.port());
+  ASSERT_TRUE(WaitUntil([&] { return day_over > 0; }));
+  const long ticks = server.ticks();
+  WaitUntil([] { return false; }, 300);  // time for more ticks, were there any
+  EXPECT_EQ(server.ticks(), ticks);
+  EXPECT_EQ(day_over, 1);
+  EXPECT_NEAR(server.model()->Now(), options.end, 0.5 / 86400);
+  // The last lists are still the day's: today's positions have not become
+  // holdings, and the day's events are there.
+  EXPECT_FALSE(server.model()->events().empty());
+  const auto last_today = std::find_if(client.records.rbegin(), client.records.rend(),
+                                       [](const MarketRecord& r) { return r.Is(kTagToday); });
+  ASSERT_NE(last_today, client.records.rend());
+  EXPECT_EQ(*last_today, server.model()->TodayRecord());
+  EXPECT_GT(last_today->RowCount(), 0);
+}
+
 TEST_F(MarketFeedServerTest, SameSeedGivesTheSameOpeningRecords) {
   MarketFeedOptions late = LiveOptions();
   late.tick_interval_ms = 60000;  // no ticks: the clients see the state at start

@@ -198,6 +198,56 @@ TEST(MarketModelTest, LiveStartIsNowDuringTradingHoursElseALateMorning) {
   }
 }
 
+TEST(MarketModelTest, ADayEndAfterTheCloseKeepsTheDayQuietUntilThen) {
+  const auto at = [](int hour, int minute) { return Monday(hour, minute); };
+  MarketModelOptions options;
+  options.seed = 5;
+  options.start = at(15, 0);
+  options.day_end = 16 * 3600 + 40 * 60;
+  MarketModel late(options);
+  options.day_end = 0;
+  MarketModel usual(options);
+
+  late.Advance(30 * 60);  // 15:30: trading is over, the day is not
+  usual.Advance(30 * 60);
+  EXPECT_NEAR(late.Now(), at(15, 30), 0.5 / 86400);
+  EXPECT_NEAR(usual.Now(), Monday(9) + 1, 0.5 / 86400);  // Tuesday's opening
+
+  const std::vector<MarketRecord> closed = AllRecords(late);
+  const std::size_t events = late.events().size();
+  late.Advance(70 * 60 - 1);  // 16:39:59: nothing moves after the close
+  EXPECT_NEAR(late.Now(), at(16, 39) + 59.0 / 86400, 0.5 / 86400);
+  EXPECT_EQ(AllRecords(late), closed);
+  EXPECT_EQ(late.events().size(), events);
+  late.Advance(1);  // 16:40: the next trading day opens
+  EXPECT_NEAR(late.Now(), Monday(9) + 1, 0.5 / 86400);
+
+  // A day end before the close changes nothing.
+  options.day_end = 12 * 3600;
+  MarketModel early(options);
+  early.Advance(30 * 60);
+  EXPECT_NEAR(early.Now(), Monday(9) + 1, 0.5 / 86400);
+}
+
+TEST(MarketModelTest, TradingDayAtMovesAWeekendToMonday) {
+  struct Case {
+    CivilTime now;
+    int second;
+    CivilTime expected;
+  };
+  const Case cases[] = {
+      {{2024, 1, 15, 20, 0, 0, 0}, 9 * 3600, {2024, 1, 15, 9, 0, 0, 0}},   // Monday evening: that day
+      {{2024, 1, 19, 3, 0, 0, 0}, 16 * 3600 + 40 * 60, {2024, 1, 19, 16, 40, 0, 0}},
+      {{2024, 1, 20, 10, 0, 0, 0}, 9 * 3600, {2024, 1, 22, 9, 0, 0, 0}},  // Saturday
+      {{2024, 1, 21, 23, 59, 0, 0}, 0, {2024, 1, 22, 0, 0, 0, 0}},        // Sunday
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(TradingDayAt(EncodeDateTime(c.now), c.second), EncodeDateTime(c.expected), 0.5 / 86400)
+        << c.now.day << " " << c.second;
+    EXPECT_EQ(SecondOfDay(EncodeDateTime(c.expected)), c.second);
+  }
+}
+
 TEST(MarketModelTest, RecordsCarryWhatTheClientExpects) {
   MarketModel m = Model(11, Monday(14));
   const std::set<std::string> labels = {"신규진입", "종가진입", "추가진입", "부분청산", "전체청산", "보유중"};

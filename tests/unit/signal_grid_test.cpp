@@ -80,10 +80,13 @@ TEST_F(SignalGridTest, EveryColumnIsFormatted) {
 }
 
 TEST_F(SignalGridTest, RatesAreColouredBySign) {
+  constexpr double kInf = std::numeric_limits<double>::infinity();
   Build({Stock("A1", "a", 1, 0.0), Stock("A2", "b", 1, 1.5), Stock("A3", "c", 1, -2.25),
-         Stock("A4", "d", 1, std::numeric_limits<double>::quiet_NaN())},
+         Stock("A4", "d", 1, std::numeric_limits<double>::quiet_NaN()), Stock("A5", "e", 1, kInf),
+         Stock("A6", "f", 1, -kInf)},
         {}, 3, {9, 1});
-  EXPECT_EQ(Column(2, 4), (std::vector<std::string>{"0.00   ", "+1.50   ", "-2.25   ", ""}));
+  // A rate that is not a finite number shows nothing, not even a sign.
+  EXPECT_EQ(Column(2, 6), (std::vector<std::string>{"0.00   ", "+1.50   ", "-2.25   ", "", "", ""}));
   EXPECT_EQ(grid.FontCell(2, 1).color, kUnchangedGrey);
   EXPECT_EQ(grid.FontCell(2, 2).color, kRisingRed);
   EXPECT_EQ(grid.FontCell(2, 3).color, kFallingBlue);

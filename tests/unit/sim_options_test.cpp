@@ -69,6 +69,11 @@ TEST(SimOptionsTest, BadValuesAreRefused) {
       {"--web-status", "200"},     {"--web-status", "600"},   {"--web-delay-ms", "-5"},
       {"--speed", "0"},            {"--speed", "fast"},       {"--seed", "-3"},
       {"--exit-after", "-1"},      {"--no-such-option"},      {"stray"},
+      {"--market-start", "9"},     {"--market-start", "24:00"}, {"--market-end", "16:60"},
+      {"--market-start", "10:00", "--market-end", "10:00"},
+      {"--market-fault", "crash"}, {"--strategy-fault", ""},  {"--account-fault", "burst"},
+      {"--account-fault", "bad-count"}, {"--account-fault", "bad-reals"},
+      {"--market-scenario", "x.scenario", "--market-fault", "garbage"},
   };
   for (const QStringList& args : bad) {
     SimOptions options;
@@ -76,6 +81,40 @@ TEST(SimOptionsTest, BadValuesAreRefused) {
     EXPECT_EQ(Parse(args, options, output), SimCommandLineOutcome::kExitError)
         << args.join(' ').toStdString();
     EXPECT_FALSE(output.isEmpty());
+  }
+}
+
+TEST(SimOptionsTest, FaultModesAndMarketHours) {
+  struct Case {
+    QStringList args;
+    FaultMode market, strategy, account;
+    int start_s, end_s;
+  };
+  using F = FaultMode;
+  const Case cases[] = {
+      {{}, F::kNone, F::kNone, F::kNone, -1, -1},
+      {{"--market-fault", "drop", "--strategy-fault", "burst", "--account-fault", "silent"},
+       F::kDropMidRecord, F::kBurst, F::kSilent, -1, -1},
+      {{"--market-fault", "garbage", "--strategy-fault", "drip", "--account-fault", "long-strings"},
+       F::kGarbage, F::kDrip, F::kLongStrings, -1, -1},
+      {{"--market-fault", "bad-count", "--strategy-fault", "bad-reals", "--account-fault", "refuse"},
+       F::kBadCount, F::kBadReals, F::kRefuse, -1, -1},
+      {{"--market-fault", "none", "--account-fault", "drop"}, F::kNone, F::kNone, F::kDropMidRecord, -1, -1},
+      // A scenario still plays to a port that refuses or never answers.
+      {{"--market-scenario", "x.scenario", "--market-fault", "refuse"}, F::kRefuse, F::kNone, F::kNone, -1, -1},
+      {{"--market-start", "09:00", "--market-end", "16:40"}, F::kNone, F::kNone, F::kNone, 32400, 60000},
+      {{"--market-start", "9:05:30"}, F::kNone, F::kNone, F::kNone, 32730, -1},
+  };
+  for (const Case& c : cases) {
+    SimOptions options;
+    QString output;
+    ASSERT_EQ(Parse(c.args, options, output), SimCommandLineOutcome::kRun)
+        << c.args.join(' ').toStdString() << ": " << output.toStdString();
+    EXPECT_EQ(options.market_fault, c.market) << c.args.join(' ').toStdString();
+    EXPECT_EQ(options.strategy_fault, c.strategy) << c.args.join(' ').toStdString();
+    EXPECT_EQ(options.account_fault, c.account) << c.args.join(' ').toStdString();
+    EXPECT_EQ(options.market_start_s, c.start_s);
+    EXPECT_EQ(options.market_end_s, c.end_s);
   }
 }
 
@@ -91,6 +130,14 @@ TEST(SimOptionsTest, HelpNamesEveryOptionWithItsDefault) {
       "--servers <n>",         "default 3",     "--notice",            "--version-file-version",
       "default 3.7",           "--web-delay-ms", "--web-status",       "--seed",
       "--speed",               "--no-console",  "--exit-after",        "forceout <ID>",
+      "--market-start <time>", "--market-end <time>", "--market-fault <mode>",
+      "--strategy-fault <mode>", "--account-fault <mode>",
+      // Every fault mode, with what it does.
+      "drop good records, then half a record", "garbage whole records of unknown types",
+      "drip every record one byte per write", "burst 10,000 records at once",
+      "bad-count row counts outside 0..60", "long-strings length bytes above",
+      "bad-reals NaN, infinite", "refuse the port is announced but refuses",
+      "silent connections are accepted and never answered",
   };
   // Qt wraps long descriptions; compare with the line breaks folded away.
   const QString flat = help.simplified();

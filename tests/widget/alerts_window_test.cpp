@@ -92,6 +92,18 @@ class AlertsWindowTest : public QObject {
     QCOMPARE(rig.fakes.alarm.plays, 0);
   }
 
+  void MemosKeepNoUndoHistory() {
+    // Lines put in and dropped all day must not pile up behind the memo.
+    LoggedInWindow rig;
+    QVERIFY(rig.logged_in);
+    std::vector<HistoryRow> rows(kMarketRowCapacity,
+                                 HistoryRow{Utf8ToCp949("카카오"), 1, 47850, EncodeDateTime({2026, 12, 11, 9, 5, 0, 0})});
+    rig.Send(WriteHistoryRecord(rows));
+    QTRY_COMPARE(MemoLines(rig.window->MemoLog()).size(), kMarketRowCapacity);
+    QCOMPARE(rig.window->MemoLog()->document()->availableUndoSteps(), 0);
+    QCOMPARE(rig.window->MemoDetail()->document()->availableUndoSteps(), 0);
+  }
+
   void ThemeDoubleClickOpensItsStocks() {
     LoggedInWindow rig;
     QVERIFY(rig.logged_in);

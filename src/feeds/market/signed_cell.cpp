@@ -1,5 +1,7 @@
 #include "feeds/market/signed_cell.h"
 
+#include <cmath>
+
 namespace pex {
 
 void SetSignedCell(GridModel& grid, int col, double value, const std::string& text, int row) {
@@ -10,7 +12,8 @@ void SetSignedCell(GridModel& grid, int col, double value, const std::string& te
   font.name = base.name;
   font.color = value > 0 ? kRisingRed : value < 0 ? kFallingBlue : kUnchangedGrey;
   grid.SetFontCell(col, row, font);
-  grid.SetCell(col, row, value > 0 ? "+" + text : text);
+  // A value that is not a finite number has no text to show, nor a sign.
+  grid.SetCell(col, row, value > 0 && std::isfinite(value) ? "+" + text : text);
 }
 
 }  // namespace pex
