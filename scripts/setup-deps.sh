@@ -5,9 +5,11 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ pkg-config
+  clang-14 libclang-rt-14-dev  # the fuzz targets: libFuzzer and the sanitizer runtimes
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   fonts-nanum xvfb xauth
+  dpkg-dev  # dpkg-shlibdeps: the Debian package's library dependencies
 )
 
 missing=()

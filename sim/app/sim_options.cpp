@@ -120,7 +120,7 @@ SimCommandLineOutcome ParseSimCommandLine(const QStringList& arguments, SimOptio
       QStringLiteral("text"), options.notice);
   const QCommandLineOption drop_account(
       QStringLiteral("account-drop-connections"),
-      QStringLiteral("Fault: the account service closes every connection at once."));
+      QStringLiteral("Fault: the account service closes every connection at once (default off)."));
   const QCommandLineOption version(
       QStringLiteral("version-file-version"),
       QStringLiteral("Version in the first line of /exe/VersionInfo.txt (default %1).")
@@ -181,7 +181,7 @@ SimCommandLineOutcome ParseSimCommandLine(const QStringList& arguments, SimOptio
       fault_option("account-fault", "the account service", FaultService::kAccount);
   const QCommandLineOption no_console(
       QStringLiteral("no-console"),
-      QStringLiteral("Do not read operator commands from standard input."));
+      QStringLiteral("Do not read operator commands from standard input (default: read them)."));
   const QCommandLineOption exit_after(
       QStringLiteral("exit-after"),
       QStringLiteral("Stop by itself after this many seconds (default 0: run until stopped)."),

@@ -14,6 +14,7 @@
 #include "core/cp949.h"
 #include "core/text.h"
 #include "ui/fonts.h"
+#include "ui/log_categories.h"
 
 namespace pex {
 namespace {
@@ -75,6 +76,8 @@ TFormLogin::TFormLogin(const ClientConfig& config, const ClientServices& service
   // Queued, so that the error box is not shown from inside the socket's own code.
   connect(&socket_, &QTcpSocket::errorOccurred, this, &TFormLogin::CSockLoginError,
           Qt::QueuedConnection);
+  connect(&socket_, &QTcpSocket::disconnected, this,
+          [] { qCDebug(AccountLog) << "disconnected"; });
 
   timer_noti_.setObjectName(QStringLiteral("TimerNoti"));
   timer_noti_.setInterval(kTimerNotiMs);
@@ -162,6 +165,8 @@ UpdateOutcome TFormLogin::FormCreate() {
   const UpdateOutcome outcome = RunUpdateCheck(*services_.update, config_.web_base);
   if (outcome == UpdateOutcome::kInstalling) services_.lifecycle->RequestTermination();
   cbox_server_->setCurrentIndex(0);  // the list is still empty: nothing is selected
+  qCDebug(AccountLog).nospace() << "connecting to " << config_.account_host.c_str() << ':'
+                                << config_.account_port;
   socket_.connectToHost(QString::fromStdString(config_.account_host),
                         static_cast<quint16>(config_.account_port));
   return outcome;
@@ -171,15 +176,24 @@ int TFormLogin::SelectedServer() const { return cbox_server_->currentIndex(); }
 
 void TFormLogin::SendRecord(const AccountRecord& record) {
   // A request made while the connection is not up is dropped.
-  if (socket_.state() != QAbstractSocket::ConnectedState) return;
+  if (socket_.state() != QAbstractSocket::ConnectedState) {
+    qCDebug(AccountLog) << "not connected: request" << RecordTypeForLog(record) << "dropped";
+    return;
+  }
+  // The type only: a request's other fields hold the member's ID and password.
+  qCDebug(AccountLog) << "sending request" << RecordTypeForLog(record) << record.size() << "bytes";
   socket_.write(reinterpret_cast<const char*>(record.data()),
                 static_cast<qint64>(record.size()));
 }
 
-void TFormLogin::CSockLoginConnect() { SendRecord(BuildServerListRequest()); }
+void TFormLogin::CSockLoginConnect() {
+  qCDebug(AccountLog) << "connected";
+  SendRecord(BuildServerListRequest());
+}
 
 void TFormLogin::CSockLoginRead() {
   const QByteArray bytes = socket_.readAll();
+  qCDebug(AccountLog) << "read" << bytes.size() << "bytes";
   reassembler_.Feed(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
                               static_cast<std::size_t>(bytes.size())),
                     [this](std::span<const std::uint8_t> record) {
@@ -201,6 +215,7 @@ void TFormLogin::HandlePendingRecords() {
 }
 
 void TFormLogin::HandleRecord(const AccountRecord& record) {
+  qCDebug(AccountLog) << "record" << RecordTypeForLog(record) << record.size() << "bytes";
   switch (RecognizeAccountReply(record)) {
     case AccountReply::kServerList:
       OnServerList(record);
@@ -269,6 +284,7 @@ void TFormLogin::OnForcedLogout(const QString& message) {
 }
 
 void TFormLogin::CSockLoginError(QAbstractSocket::SocketError error) {
+  qCDebug(AccountLog) << "socket error" << error << socket_.errorString();
   // The service closing the connection is not watched for.
   if (error == QAbstractSocket::RemoteHostClosedError) return;
   connection_failed_ = true;

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -36,7 +37,10 @@ QWidget* WhitePanel(QWidget* parent, const char* name) {
 }
 
 QPixmap DrawIcon(Icon icon, const QColor& tint) {
-  QPixmap pixmap(kIconSize, kIconSize);
+  // Drawn at the screen's pixel density, so that it stays sharp when scaled.
+  const qreal ratio = qGuiApp->devicePixelRatio();
+  QPixmap pixmap(QSize(kIconSize, kIconSize) * ratio);
+  pixmap.setDevicePixelRatio(ratio);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);

@@ -70,8 +70,13 @@ CommandLineOutcome ParseClientCommandLine(const QStringList& arguments, ClientCo
       QStringLiteral("url"), q(config.web_base));
   const QCommandLineOption settings_file(
       QStringLiteral("settings"),
+#ifdef Q_OS_WIN
+      QStringLiteral("Settings file to use (default: the registry key "
+                     "HKEY_LOCAL_MACHINE\\SOFTWARE\\KivoSystem\\KivoPex)."),
+#else
       QStringLiteral("Settings file to use (default: KivoSystem/KivoPex.ini in the user's "
                      "config folder)."),
+#endif
       QStringLiteral("file"));
   const QCommandLineOption timeout(
       QStringLiteral("download-timeout"),
@@ -119,10 +124,11 @@ CommandLineOutcome ParseClientCommandLine(const QStringList& arguments, ClientCo
       QStringLiteral("broker-screenshot"),
       QStringLiteral("Save a picture of the simulated broker window to this PNG file (default none)."),
       QStringLiteral("file"));
-  parser.addOptions({simulated_broker, demo_tab, demo_strategy, demo_double_click, broker_shot});
+  // The service options first, then those of unattended runs.
   parser.addOptions({help, version, account_host, account_port, market_port, strategy_host,
                      strategy_port, web_base, settings_file, timeout, auto_connect, login_shot,
                      main_shot, shot_delay, quit_after});
+  parser.addOptions({simulated_broker, demo_tab, demo_strategy, demo_double_click, broker_shot});
 
   if (!parser.parse(arguments)) {
     output = parser.errorText();

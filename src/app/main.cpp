@@ -5,6 +5,7 @@
 
 #include "app/command_line.h"
 #include "app/demo_driver.h"
+#include "app/desktop_integration.h"
 #include "settings/qt_settings_store.h"
 #include "hts/simulated_broker.h"
 #include "hts/simulated_desktop.h"
@@ -36,6 +37,7 @@ int main(int argc, char* argv[]) {
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kivo Pex"));
+  pex::SetUpDesktopIntegration();
   // Start-up closes the login dialog before the main window is shown.
   QApplication::setQuitOnLastWindowClosed(false);
   pex::InstallKoreanFontSubstitutes();
@@ -50,6 +52,11 @@ int main(int argc, char* argv[]) {
   pex::QtAlarmPlayer alarm(clock);
   // No broker program's windows can be reached on this platform: the link
   // searches a simulated desktop, empty unless a demo broker screen is asked for.
+  // WINDOWS: the real broker programs' windows are reached through
+  // pex::Win32WindowSystem (hts/win32_window_system.h, built on Windows only).
+  // Under #ifdef Q_OS_WIN this is the place to hand it to the link instead of
+  // the simulated desktop, keeping the simulated desktop when a demo broker
+  // screen is asked for.
   pex::SimulatedDesktop desktop;
   std::optional<pex::SimulatedBrokerScreen> broker_screen;
   if (demo.simulated_broker > 0) {

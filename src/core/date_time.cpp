@@ -9,9 +9,13 @@ namespace pex {
 namespace {
 
 constexpr double kMillisecondsPerDay = 86'400'000.0;
+// The date-times of the years 1 to 9999. Beyond them the day arithmetic
+// could overflow (a server may send any real as a time stamp).
+constexpr double kFirstDay = -693593.0;      // 0001-01-01
+constexpr double kDayAfterLast = 2958466.0;  // 10000-01-01
 
 // Days since 1970-01-01 of a proleptic Gregorian date.
-long long DaysFromCivil(long long y, unsigned m, unsigned d) {
+constexpr long long DaysFromCivil(long long y, unsigned m, unsigned d) {
   y -= m <= 2;
   const long long era = (y >= 0 ? y : y - 399) / 400;
   const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -32,7 +36,10 @@ void CivilFromDays(long long z, int& y, int& m, int& d) {
   y = static_cast<int>(yoe + era * 400 + (m <= 2));
 }
 
-const long long kEpochDays = DaysFromCivil(1899, 12, 30);
+// A constant, not a value computed at start-up: date-times encoded while
+// other files' globals are initialised must see it already.
+constexpr long long kEpochDays = DaysFromCivil(1899, 12, 30);
+static_assert(kEpochDays == -25569);
 
 std::string TwoDigits(int v) {
   char buffer[8];
@@ -50,7 +57,7 @@ DateTime EncodeDateTime(const CivilTime& t) {
 
 CivilTime DecodeDateTime(DateTime t) {
   CivilTime c;
-  if (!std::isfinite(t)) return c;
+  if (!std::isfinite(t) || t < kFirstDay || t >= kDayAfterLast) return c;
   double day = std::floor(t);
   long long ms = std::llround((t - day) * kMillisecondsPerDay);
   if (ms >= static_cast<long long>(kMillisecondsPerDay)) {
@@ -85,7 +92,11 @@ DateTime SystemClock::Now() const {
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                       now.time_since_epoch()).count() % 1000;
   std::tm local{};
+#ifdef _WIN32
+  localtime_s(&local, &seconds);
+#else
   localtime_r(&seconds, &local);
+#endif
   return EncodeDateTime({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                          local.tm_min, local.tm_sec, static_cast<int>(ms)});
 }

@@ -20,6 +20,8 @@ struct CivilTime {
 
 DateTime EncodeDateTime(const CivilTime& t);
 // Splits a date-time into its calendar fields, to the nearest millisecond.
+// A value that is not finite or lies outside the years 1 to 9999 gives the
+// starting point, 1899-12-30 00:00:00.
 CivilTime DecodeDateTime(DateTime t);
 
 // "hh:nn:ss" and "hhnnss": hours 00-23, minutes, seconds.

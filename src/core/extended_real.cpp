@@ -1,5 +1,6 @@
 #include "core/extended_real.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -10,6 +11,23 @@ constexpr int kExponentBias = 16383;
 constexpr int kMaxExponent = 0x7FFF;
 constexpr std::uint64_t kIntegerBit = 0x8000000000000000ULL;
 constexpr std::uint64_t kQuietBit = 0x4000000000000000ULL;
+constexpr int kDoubleMinNormalExponent = -1022;
+constexpr int kDoubleDenormalScale = -1074;  // the smallest denormal is 2^-1074
+
+// significand * 2^scale for a value below a double's normal range, rounded
+// once to the nearest multiple of 2^-1074 (ties to even). Rounding the
+// significand to 53 bits first and letting ldexp round again could be one
+// unit off.
+double RoundIntoDenormals(std::uint64_t significand, int scale) {
+  const int drop = kDoubleDenormalScale - scale;  // low bits below the smallest denormal
+  if (drop <= 0) return std::ldexp(static_cast<double>(significand), scale);  // exact
+  if (drop > 64) return 0.0;  // below half the smallest denormal
+  const std::uint64_t kept = drop == 64 ? 0 : significand >> drop;
+  const std::uint64_t rest = drop == 64 ? significand : significand & ((1ULL << drop) - 1);
+  const std::uint64_t half = 1ULL << (drop - 1);
+  const std::uint64_t units = kept + ((rest > half || (rest == half && (kept & 1) != 0)) ? 1 : 0);
+  return std::ldexp(static_cast<double>(units), kDoubleDenormalScale);  // units <= 2^52: exact
+}
 
 }  // namespace
 
@@ -27,8 +45,14 @@ double ExtendedToDouble(const ExtendedBytes& raw) {
   } else {
     // Denormals share the exponent of the smallest normal number.
     const int unbiased = (exponent == 0 ? 1 : exponent) - kExponentBias;
-    // ldexp saturates to infinity or zero outside a double's range.
-    magnitude = std::ldexp(static_cast<double>(significand), unbiased - 63);
+    const int scale = unbiased - 63;  // the value is significand * 2^scale
+    const int leading = std::bit_width(significand) - 1 + scale;  // exponent of the top bit
+    if (significand != 0 && leading < kDoubleMinNormalExponent) {
+      magnitude = RoundIntoDenormals(significand, scale);
+    } else {
+      // One rounding to 53 bits; ldexp is then exact, or saturates to infinity.
+      magnitude = std::ldexp(static_cast<double>(significand), scale);
+    }
   }
   return negative ? -magnitude : magnitude;
 }

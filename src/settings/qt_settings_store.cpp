@@ -11,32 +11,55 @@ namespace {
 const QString kGroup = QStringLiteral("KivoPex");
 constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 
+#ifdef Q_OS_WIN
+constexpr bool kHasRegistry = true;
+#else
+constexpr bool kHasRegistry = false;
+#endif
+
 }  // namespace
 
+bool QtSettingsStore::IsRegistryPath(const QString& path) {
+  return kHasRegistry && path.startsWith(QStringLiteral("HKEY_"), Qt::CaseInsensitive);
+}
+
 QtSettingsStore::QtSettingsStore(const QString& path)
-    : path_(path), settings_(std::make_unique<QSettings>(path, QSettings::IniFormat)) {}
+    : path_(path),
+      registry_(IsRegistryPath(path)),
+      settings_(std::make_unique<QSettings>(
+          path, registry_ ? QSettings::NativeFormat : QSettings::IniFormat)) {}
 
 QtSettingsStore::~QtSettingsStore() = default;
 
 QString QtSettingsStore::DefaultPath() {
+  if (kHasRegistry) return QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\KivoSystem");
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
          QStringLiteral("/KivoSystem/KivoPex.ini");
 }
 
 bool QtSettingsStore::Readable() const { return settings_->status() == QSettings::NoError; }
 
+QString QtSettingsStore::Location() const {
+  return registry_ ? path_ + QLatin1Char('\\') + kGroup : path_;
+}
+
 bool QtSettingsStore::KeyExists() const {
-  return Readable() && settings_->childGroups().contains(kGroup);
+  // Registry key names are case-blind; INI group names are not.
+  return Readable() && settings_->childGroups().contains(
+                           kGroup, registry_ ? Qt::CaseInsensitive : Qt::CaseSensitive);
 }
 
 bool QtSettingsStore::CreateKey(std::string& error) {
   if (KeyExists()) return true;
-  // An INI group exists once it holds a value; the defaults written next
-  // create it. Here we only make sure that the file can be written at all.
+  // An INI group, like a registry key, exists once it holds a value; the
+  // defaults written next create it. Here we only make sure that the file can
+  // be written at all. Whether the registry key can be written shows at the
+  // first write.
   if (!Readable()) {
-    error = QStringLiteral("설정 파일을 읽을 수 없습니다: %1").arg(path_).toStdString();
+    error = QStringLiteral("설정 파일을 읽을 수 없습니다: %1").arg(Location()).toStdString();
     return false;
   }
+  if (registry_) return true;
   const QFileInfo info(path_);
   if (!QDir().mkpath(info.absolutePath())) {
     error = QStringLiteral("설정 폴더를 만들 수 없습니다: %1").arg(info.absolutePath()).toStdString();
@@ -81,10 +104,10 @@ bool QtSettingsStore::Write(std::string_view name, std::string_view value, std::
 bool QtSettingsStore::Commit(std::string& error) {
   settings_->sync();
   if (settings_->status() != QSettings::NoError) {
-    error = QStringLiteral("설정을 저장할 수 없습니다: %1").arg(path_).toStdString();
+    error = QStringLiteral("설정을 저장할 수 없습니다: %1").arg(Location()).toStdString();
     return false;
   }
-  QFile::setPermissions(path_, kOwnerOnly);
+  if (!registry_) QFile::setPermissions(path_, kOwnerOnly);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 namespace pex {
@@ -12,6 +13,20 @@ const QString kAlarmFile = QStringLiteral("alarm.wav");
 constexpr int kUnknownClipMs = 1000;
 
 }  // namespace
+
+QString FindAlarmFile(const QString& current_dir, const QString& installed_dir) {
+  for (const QString& dir : {current_dir, installed_dir}) {
+    if (dir.isEmpty()) continue;
+    const QString path = QDir(dir).absoluteFilePath(kAlarmFile);
+    if (QFileInfo(path).isFile()) return path;
+  }
+  return QString();
+}
+
+QString InstalledDataDir() {
+  return QDir::cleanPath(QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                         QStringLiteral(KIVOPEX_DATA_FROM_BIN));
+}
 
 void QtAlarmPlayer::Load(const QString& path) {
   QFile file(path);
@@ -28,8 +43,8 @@ void QtAlarmPlayer::Load(const QString& path) {
 }
 
 void QtAlarmPlayer::PlayAlarm() {
-  const QString path = QDir::current().absoluteFilePath(kAlarmFile);
-  if (!QFile::exists(path)) {
+  const QString path = FindAlarmFile(QDir::currentPath(), InstalledDataDir());
+  if (path.isEmpty()) {
     QApplication::beep();
     return;
   }

@@ -16,7 +16,16 @@ class AlarmPlayer {
   virtual void PlayAlarm() = 0;
 };
 
-// Plays "alarm.wav" of the current directory without waiting for it. A play
+// The sound file to play: "alarm.wav" of `current_dir` when it is there, else
+// the one in `installed_dir`; empty when neither exists.
+QString FindAlarmFile(const QString& current_dir, const QString& installed_dir);
+
+// The folder where the installation puts the client's data, found from the
+// folder of the running program (<prefix>/bin/../share/kivopex).
+QString InstalledDataDir();
+
+// Plays "alarm.wav" of the current directory, or else the installed one
+// (FindAlarmFile), without waiting for it. A play
 // asked for while the previous one still sounds is skipped (judged by the
 // clip's length, since the sound device may never report the end). Without
 // the file, the system beep stands in; without an audio device it is silent.

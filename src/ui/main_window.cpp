@@ -16,6 +16,7 @@
 #include "account/account_record.h"
 #include "account/login_window.h"
 #include "core/cp949.h"
+#include "core/record_reader.h"
 #include "feeds/market/market_record_writer.h"
 #include "feeds/market/theme_grid.h"
 #include "feeds/strategy/strategy_dispatch.h"
@@ -23,6 +24,7 @@
 #include "hts/hts_screens.h"
 #include "ui/main_sort.h"
 #include "ui/fonts.h"
+#include "ui/log_categories.h"
 #include "ui/row_bands.h"
 #include "ui/wait_with_messages.h"
 #include "widgets/aligned_grid.h"
@@ -62,14 +64,21 @@ TFormSigSvr::TFormSigSvr(const ClientConfig& config, const ClientServices& servi
   connect(&sock_sise_, &QTcpSocket::readyRead, this, &TFormSigSvr::CSockSiseRead);
   connect(&sock_sise_, &QTcpSocket::errorOccurred, this, &TFormSigSvr::CSockSiseError,
           Qt::QueuedConnection);
+  connect(&sock_sise_, &QTcpSocket::connected, this, [] { qCDebug(MarketLog) << "connected"; });
+  connect(&sock_sise_, &QTcpSocket::disconnected, this,
+          [] { qCDebug(MarketLog) << "disconnected"; });
   sock_sig_.setObjectName(QStringLiteral("CSockSig"));
   connect(&sock_sig_, &QTcpSocket::connected, this, &TFormSigSvr::CSockSigConnect);
   connect(&sock_sig_, &QTcpSocket::readyRead, this, &TFormSigSvr::CSockSigRead);
   connect(&sock_sig_, &QTcpSocket::errorOccurred, this, &TFormSigSvr::CSockSigError,
           Qt::QueuedConnection);
+  connect(&sock_sig_, &QTcpSocket::disconnected, this,
+          [] { qCDebug(StrategyLog) << "disconnected"; });
   sise_reader_ = std::make_unique<FeedReader>(
       sock_sise_, kMarketRecordSize,
       [this](std::span<const std::uint8_t> record) {
+        qCDebug(MarketLog) << "record" << RecordTypeForLog(record) << record.size() << "bytes,"
+                           << RecordReader(record).ReadInt32(kMarketRowCountOffset) << "rows";
         tables_.Dispatch(record, ActiveTab(), *this);
       },
       this);
@@ -135,10 +144,15 @@ void TFormSigSvr::StartRunning() {
 
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   ApplyChosenServer();
+  if (market_address_.empty()) qCDebug(MarketLog) << "no server chosen: not connecting";
   if (!market_address_.empty()) {
+    qCDebug(MarketLog).nospace() << "connecting to " << market_address_.c_str() << ':'
+                                 << config_.market_port;
     sock_sise_.connectToHost(QString::fromStdString(market_address_),
                              static_cast<quint16>(config_.market_port));
   }
+  qCDebug(StrategyLog).nospace() << "connecting to " << config_.strategy_host.c_str() << ':'
+                                 << config_.strategy_port;
   sock_sig_.connectToHost(QString::fromStdString(config_.strategy_host),
                           static_cast<quint16>(config_.strategy_port));
   timer_flash_.start();
@@ -211,6 +225,8 @@ void TFormSigSvr::CBoxFontChange() {
 
 void TFormSigSvr::CBoxOrdWinChange() {
   const Color arrow = hts_link_->CBoxOrdWinChange(cbox_ord_win_->currentIndex());
+  qCDebug(BrokerLog) << "screen entry" << cbox_ord_win_->currentIndex() << "screen window"
+                     << hts_link_->HtsScreenWnd() << "top window" << hts_link_->HtsTopWnd();
   cbox_ord_win_->setStyleSheet(
       QStringLiteral("QComboBox::drop-down { background: rgb(%1, %2, %3); }")
           .arg(arrow.red()).arg(arrow.green()).arg(arrow.blue()));
@@ -227,6 +243,9 @@ void TFormSigSvr::StockRowDblClick(const GridModel& grid, int code_column) {
   const std::vector<std::string> log(event_log_.lines().begin(), event_log_.lines().end());
   const StockDblClickResult result = hts_link_->StockRowDblClick(
       cbox_ord_win_->currentIndex(), grid.Cell(0, r), grid.Cell(code_column, r), log);
+  qCDebug(BrokerLog) << "double click on row" << r << "code" << grid.Cell(code_column, r).c_str()
+                     << "screen entry" << cbox_ord_win_->currentIndex() << "acted" << result.acted
+                     << "error" << QString::fromStdString(result.lbl_error);
   if (!result.acted) return;
   lbl_error_->setText(QString::fromStdString(result.lbl_error));
   QStringList lines;
@@ -237,6 +256,8 @@ void TFormSigSvr::StockRowDblClick(const GridModel& grid, int code_column) {
 void TFormSigSvr::RequestThemeStocks(const std::string& code) {
   if (sock_sise_.state() != QAbstractSocket::ConnectedState) return;
   const MarketRecord request = WriteThemeStocksRequest(code);
+  qCDebug(MarketLog) << "sending request" << RecordTypeForLog(request.bytes())
+                     << request.bytes().size() << "bytes, theme" << code.c_str();
   sock_sise_.write(reinterpret_cast<const char*>(request.bytes().data()),
                    static_cast<qint64>(request.bytes().size()));
 }
@@ -247,7 +268,8 @@ void TFormSigSvr::CSockSiseRead() {
   sise_reader_->ReadyRead();
 }
 
-void TFormSigSvr::CSockSiseError(QAbstractSocket::SocketError) {
+void TFormSigSvr::CSockSiseError(QAbstractSocket::SocketError error) {
+  qCDebug(MarketLog) << "socket error" << error << sock_sise_.errorString();
   // The feed has no error handler of its own: the generic error box, once;
   // the window goes on with the tables it has and does not reconnect.
   if (sise_error_shown_) return;
@@ -265,6 +287,8 @@ void TFormSigSvr::TimerFlashTimer() {
 
 void TFormSigSvr::CSockSigConnect() {
   const StrategyRecord request = WriteStrategyListRequest();
+  qCDebug(StrategyLog) << "connected; sending request" << RecordTypeForLog(request.bytes())
+                       << request.bytes().size() << "bytes";
   sock_sig_.write(reinterpret_cast<const char*>(request.bytes().data()),
                   static_cast<qint64>(request.bytes().size()));
 }
@@ -275,6 +299,8 @@ void TFormSigSvr::CSockSigRead() {
 }
 
 void TFormSigSvr::HandleStrategyRecord(const StrategyRecord& record) {
+  qCDebug(StrategyLog) << "record" << RecordTypeForLog(record.bytes()) << record.bytes().size()
+                       << "bytes," << record.RawCount() << "entries";
   const StrategyDispatchResult result =
       DispatchStrategyRecord(record, strategy_results_, sa_sig_list_->model());
   if (result.type != StrategyRecordType::kList) return;
@@ -286,7 +312,8 @@ void TFormSigSvr::HandleStrategyRecord(const StrategyRecord& record) {
   cbox_sig_list_->setCurrentIndex(-1);
 }
 
-void TFormSigSvr::CSockSigError(QAbstractSocket::SocketError) {
+void TFormSigSvr::CSockSigError(QAbstractSocket::SocketError error) {
+  qCDebug(StrategyLog) << "socket error" << error << sock_sig_.errorString();
   if (sig_error_shown_) return;
   sig_error_shown_ = true;
   services_.prompter->ShowError(this, QStringLiteral("소켓 오류: %1").arg(sock_sig_.errorString()));
@@ -302,8 +329,13 @@ void TFormSigSvr::CBoxSigListChange() {
 void TFormSigSvr::SendStrategyRequest(int item_index) {
   // A request made while the feed is not connected is lost; the next
   // refresh asks again.
-  if (sock_sig_.state() != QAbstractSocket::ConnectedState) return;
+  if (sock_sig_.state() != QAbstractSocket::ConnectedState) {
+    qCDebug(StrategyLog) << "not connected: request for strategy" << item_index << "dropped";
+    return;
+  }
   const StrategyRequest request = WriteStrategyRequest(item_index);
+  qCDebug(StrategyLog) << "sending request" << RecordTypeForLog(request.bytes())
+                       << request.bytes().size() << "bytes, strategy" << item_index;
   sock_sig_.write(reinterpret_cast<const char*>(request.bytes().data()),
                   static_cast<qint64>(request.bytes().size()));
 }

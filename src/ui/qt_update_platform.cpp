@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QSaveFile>
 
+#include "ui/log_categories.h"
+
 namespace pex {
 
 bool QtUpdatePlatform::Download(const std::string& url, const std::string& local_file,
@@ -22,6 +24,11 @@ bool QtUpdatePlatform::Download(const std::string& url, const std::string& local
     request.setRawHeader("Cache-Control", "no-cache");
     request.setRawHeader("Pragma", "no-cache");
   }
+  // The address without any user name or password it may carry.
+  qCDebug(UpdateLog) << "downloading"
+                     << request.url().toString(QUrl::RemoveUserInfo).toUtf8().constData() << "to"
+                     << local_file.c_str()
+                     << (bypass_cache ? "(no cache)" : "") << "time-out" << timeout_ms_ << "ms";
   QNetworkReply* reply = manager.get(request);
   QEventLoop loop;
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -29,6 +36,9 @@ bool QtUpdatePlatform::Download(const std::string& url, const std::string& local
   if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
   const bool ok = reply->isFinished() && reply->error() == QNetworkReply::NoError;
   const QByteArray body = ok ? reply->readAll() : QByteArray();
+  qCDebug(UpdateLog) << "download" << (ok ? "done:" : "failed:")
+                     << reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()
+                     << reply->error() << body.size() << "bytes";
   reply->deleteLater();
   if (!ok) return false;
 
@@ -45,11 +55,15 @@ std::optional<std::string> QtUpdatePlatform::ReadLocalFile(const std::string& lo
 }
 
 bool QtUpdatePlatform::AskYesNo(const std::string& question) {
-  return prompter_.Ask(nullptr, QString::fromStdString(question));
+  const bool yes = prompter_.Ask(nullptr, QString::fromStdString(question));
+  qCDebug(UpdateLog) << "newer version offered; member answered" << (yes ? "yes" : "no");
+  return yes;
 }
 
 void QtUpdatePlatform::StartProgram(const std::string& local_file) {
-  QProcess::startDetached(QDir::current().filePath(QString::fromStdString(local_file)), {});
+  const QString program = QDir::current().filePath(QString::fromStdString(local_file));
+  const bool started = QProcess::startDetached(program, {});
+  qCDebug(UpdateLog) << "starting" << program << (started ? "done" : "failed");
 }
 
 }  // namespace pex

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/cp949.h"
 #include "feeds/market/market_record_writer.h"
 
@@ -89,6 +91,25 @@ TEST(EventLogTest, HistoryRowsGoOnTopInRowOrderAndUnknownCodesAddNothing) {
   };
   EXPECT_EQ(std::vector<std::string>(log.lines().begin(), log.lines().end()), expected);
   EXPECT_EQ(events.lines.size(), 3u);
+}
+
+// A server's time stamp far outside any calendar (found while fuzzing the
+// market feed) is logged like one that is not a number, as midnight.
+TEST(EventLogTest, HistoryTimesOutsideTheCalendarShowAsMidnight) {
+  std::vector<HistoryRow> rows;
+  for (double time : {1e300, -1e300, 9.3e18, -9.3e18, 1e10, 2958466.5, -693595.25,
+                      std::numeric_limits<double>::quiet_NaN()}) {
+    HistoryRow row;
+    row.name = Utf8ToCp949("가");
+    row.signal_code = 1;
+    row.price = 1000;
+    row.time = time;
+    rows.push_back(row);
+  }
+  EventLog log;
+  const LoggedEvents events = LogHistory(WriteHistoryRecord(rows), log);
+  ASSERT_EQ(events.lines.size(), rows.size());
+  for (const std::string& line : events.lines) EXPECT_EQ(line, "  [00:00:00]  신규진입 : 가  1,000원");
 }
 
 TEST(EventLogTest, TheLogKeepsItsNewestLinesUpToItsCapacity) {

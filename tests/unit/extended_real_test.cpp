@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace pex {
@@ -61,6 +62,34 @@ TEST(ExtendedRealTest, ValuesOutsideADoublesRangeSaturate) {
   // Extended denormal (exponent 0) and the smallest normal: far below a double's range.
   EXPECT_EQ(ExtendedToDouble(Bytes({1, 0, 0, 0, 0, 0, 0, 0, 0x00, 0x00})), 0.0);
   EXPECT_EQ(ExtendedToDouble(Bytes({0, 0, 0, 0, 0, 0, 0, 0x80, 0x01, 0x00})), 0.0);
+}
+
+// Below a double's normal range the 64-bit significand must be rounded once,
+// straight to the denormal's precision: rounding it to 53 bits first and
+// then again can land one unit off. Found by the extended-real fuzz target.
+TEST(ExtendedRealTest, ValuesInTheDenormalRangeRoundOnceToTheNearest) {
+  // Significand 0xFF000000803C0B02, exponent 0x3C00: the dropped bits lie
+  // above half a unit, so the result rounds up.
+  EXPECT_EQ(ExtendedToDouble(Bytes({0x02, 0x0B, 0x3C, 0x80, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x3C})),
+            0x0.ff000000803c1p-1022);
+  // Significand 2^63 + 2^20 + (2^19 - 1), exponent 0x3BF8 (2^-1094 per unit):
+  // 20 bits are dropped and they are just below half, so the result rounds
+  // down to (2^43 + 1) units of 2^-1074, although a first rounding to 53 bits
+  // would make them exactly half and the tie would then go up to the even 2^43 + 2.
+  const std::uint64_t significand = (1ULL << 63) | (1ULL << 20) | ((1ULL << 19) - 1);
+  ExtendedBytes raw{};
+  for (int i = 0; i < 8; ++i) raw[i] = static_cast<std::uint8_t>(significand >> (8 * i));
+  raw[8] = 0xF8;
+  raw[9] = 0x3B;
+  EXPECT_EQ(ExtendedToDouble(raw), std::ldexp(static_cast<double>((1ULL << 43) + 1), -1074));
+  raw[9] |= 0x80;
+  EXPECT_EQ(ExtendedToDouble(raw), -std::ldexp(static_cast<double>((1ULL << 43) + 1), -1074));
+  // Exactly half a unit goes to the even neighbour: 2^-1075 (exponent
+  // 0x3BCC) is half of the smallest denormal and rounds to zero, 1.5 * 2^-1074
+  // (exponent 0x3BCD) rounds to two units.
+  EXPECT_EQ(ExtendedToDouble(Bytes({0, 0, 0, 0, 0, 0, 0, 0x80, 0xCC, 0x3B})), 0.0);
+  EXPECT_EQ(ExtendedToDouble(Bytes({0, 0, 0, 0, 0, 0, 0, 0xC0, 0xCD, 0x3B})),
+            2 * std::numeric_limits<double>::denorm_min());
 }
 
 TEST(ExtendedRealTest, NaNPatternsDecodeAsNaN) {

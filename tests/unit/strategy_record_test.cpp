@@ -39,8 +39,9 @@ TEST(StrategyRecordTest, StrategyRequestCarriesTheIndexAtOffset308AndNothingElse
     EXPECT_TRUE(request.IsValid());
     EXPECT_EQ(request.Index(), index);
   }
-  // Little-endian: the low byte first.
-  const auto bytes = WriteStrategyRequest(0x01020304).bytes();
+  // Little-endian: the low byte first. (The request is kept: bytes() is a view into it.)
+  const StrategyRequest request = WriteStrategyRequest(0x01020304);
+  const auto bytes = request.bytes();
   EXPECT_EQ(bytes[308], 0x04);
   EXPECT_EQ(bytes[311], 0x01);
 }

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what the Win32 cross build and its tests need: the MinGW-w64 cross
+# compiler, Wine (64-bit), a virtual display and GoogleTest's sources (built
+# with the cross compiler). Quick and silent when everything is there; works
+# as root (CI) or with sudo.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build
+  g++-mingw-w64-x86-64 wine64 xvfb xauth googletest
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+echo "Installing: ${missing[*]}" >&2
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+  "${missing[@]}" >/dev/null
