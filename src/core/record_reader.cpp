@@ -26,7 +26,13 @@ std::string RecordReader::ReadText(std::size_t offset, std::size_t capacity) con
 
 bool RecordReader::ShortStringIs(std::size_t offset, std::size_t capacity,
                                  std::string_view tag) const {
-  return ReadShortString(offset, capacity) == ShortString::Of(tag);
+  // ReadShortString(offset, capacity) == ShortString::Of(tag), without
+  // building either: this runs for every record of both feeds.
+  const std::size_t n = std::min<std::size_t>(tag.size(), 255);
+  if (!Fits(offset, capacity + 1)) return n == 0;
+  if (bytes_[offset] != n || n > capacity) return false;
+  return std::equal(tag.begin(), tag.begin() + static_cast<std::ptrdiff_t>(n),
+                    bytes_.begin() + static_cast<std::ptrdiff_t>(offset) + 1);
 }
 
 std::int32_t RecordReader::ReadInt32(std::size_t offset) const {

@@ -2,7 +2,6 @@
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QComboBox>
@@ -17,6 +16,7 @@
 #include "account/account_record.h"
 #include "account/login_window.h"
 #include "core/cp949.h"
+#include "core/record_reader.h"
 #include "feeds/market/market_record_writer.h"
 #include "feeds/market/theme_grid.h"
 #include "feeds/strategy/strategy_dispatch.h"
@@ -36,41 +36,11 @@ constexpr double kServerListWaitSeconds = 0.3;
 constexpr int kTimerFlashMs = 400;
 constexpr int kTimerSoundMs = 800;
 constexpr int kStrategyTab = 5;
-// How long one turn of the event loop may work on a feed's backlog before
-// timers, painting and input get their turn (half a 60 Hz frame).
-constexpr qint64 kReadSliceMs = 8;
-// What a feed socket holds that the window has not read yet, at most: a
-// server that sends faster than the window keeps up is held back by the
-// connection instead of filling memory.
-constexpr qint64 kFeedReadBufferBytes = 1024 * 1024;
 
 // The market table and list kind of each of the tabs 0 to 4.
 constexpr MarketTable kTabTables[] = {MarketTable::kToday, MarketTable::kHoldings,
                                       MarketTable::kNewHigh, MarketTable::kFeatured,
                                       MarketTable::kThemeStocks};
-
-// Reads whole records from `socket`, never more than the rest of one record
-// at a time, and hands each to `handle` as it completes, for at most
-// kReadSliceMs. Returns true when bytes are left for another turn.
-template <typename Record, typename Handle>
-bool ReadRecordSlice(QTcpSocket& socket, RecordReassembler& reassembler, Handle&& handle) {
-  QElapsedTimer slice;
-  slice.start();
-  std::vector<std::uint8_t> chunk(reassembler.record_size());
-  while (socket.bytesAvailable() > 0) {
-    const qint64 n = socket.read(reinterpret_cast<char*>(chunk.data()),
-                                 static_cast<qint64>(reassembler.record_size() - reassembler.held()));
-    if (n <= 0) break;
-    std::vector<Record> records;
-    reassembler.Feed(std::span<const std::uint8_t>(chunk.data(), static_cast<std::size_t>(n)),
-                     [&](std::span<const std::uint8_t> record) {
-                       records.push_back(Record::FromBytes(record));
-                     });
-    for (const Record& record : records) handle(record);
-    if (slice.elapsed() >= kReadSliceMs) return socket.bytesAvailable() > 0;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -91,7 +61,6 @@ TFormSigSvr::TFormSigSvr(const ClientConfig& config, const ClientServices& servi
   PlaceChildren();
 
   sock_sise_.setObjectName(QStringLiteral("CSockSise"));
-  sock_sise_.setReadBufferSize(kFeedReadBufferBytes);
   connect(&sock_sise_, &QTcpSocket::readyRead, this, &TFormSigSvr::CSockSiseRead);
   connect(&sock_sise_, &QTcpSocket::errorOccurred, this, &TFormSigSvr::CSockSiseError,
           Qt::QueuedConnection);
@@ -99,22 +68,26 @@ TFormSigSvr::TFormSigSvr(const ClientConfig& config, const ClientServices& servi
   connect(&sock_sise_, &QTcpSocket::disconnected, this,
           [] { qCDebug(MarketLog) << "disconnected"; });
   sock_sig_.setObjectName(QStringLiteral("CSockSig"));
-  sock_sig_.setReadBufferSize(kFeedReadBufferBytes);
   connect(&sock_sig_, &QTcpSocket::connected, this, &TFormSigSvr::CSockSigConnect);
   connect(&sock_sig_, &QTcpSocket::readyRead, this, &TFormSigSvr::CSockSigRead);
   connect(&sock_sig_, &QTcpSocket::errorOccurred, this, &TFormSigSvr::CSockSigError,
           Qt::QueuedConnection);
   connect(&sock_sig_, &QTcpSocket::disconnected, this,
           [] { qCDebug(StrategyLog) << "disconnected"; });
-  // The rest of a backlog is read on a timer of its own, so that it takes
-  // turns with the window's other timers (Qt runs timers only when no
-  // posted event or socket is waiting).
-  for (QTimer* more : {&sise_more_, &sig_more_}) {
-    more->setSingleShot(true);
-    more->setInterval(0);
-  }
-  connect(&sise_more_, &QTimer::timeout, this, &TFormSigSvr::ReadMarketSlice);
-  connect(&sig_more_, &QTimer::timeout, this, &TFormSigSvr::ReadStrategySlice);
+  sise_reader_ = std::make_unique<FeedReader>(
+      sock_sise_, kMarketRecordSize,
+      [this](std::span<const std::uint8_t> record) {
+        qCDebug(MarketLog) << "record" << RecordTypeForLog(record) << record.size() << "bytes,"
+                           << RecordReader(record).ReadInt32(kMarketRowCountOffset) << "rows";
+        tables_.Dispatch(record, ActiveTab(), *this);
+      },
+      this);
+  sig_reader_ = std::make_unique<FeedReader>(
+      sock_sig_, kStrategyRecordSize,
+      [this](std::span<const std::uint8_t> record) {
+        HandleStrategyRecord(StrategyRecord::FromBytes(record));
+      },
+      this);
   timer_flash_.setObjectName(QStringLiteral("TimerFlash"));
   timer_flash_.setInterval(kTimerFlashMs);
   connect(&timer_flash_, &QTimer::timeout, this, &TFormSigSvr::TimerFlashTimer);
@@ -290,21 +263,9 @@ void TFormSigSvr::RequestThemeStocks(const std::string& code) {
 }
 
 void TFormSigSvr::CSockSiseRead() {
-  // A backlog (a burst from the server) is worked off in slices, record by
-  // record in order, so that the window never freezes; while a slice is
-  // due, new bytes wait for it.
-  if (!sise_more_.isActive()) ReadMarketSlice();
-}
-
-void TFormSigSvr::ReadMarketSlice() {
-  const bool more = ReadRecordSlice<MarketRecord>(
-      sock_sise_, sise_reassembler_,
-      [this](const MarketRecord& record) {
-        qCDebug(MarketLog) << "record" << RecordTypeForLog(record.bytes()) << record.bytes().size()
-                           << "bytes," << record.RawRowCount() << "rows";
-        tables_.Dispatch(record, ActiveTab(), *this);
-      });
-  if (more) sise_more_.start();
+  // Record by record, in order, each dispatched to the tables; a backlog (a
+  // burst from the server) in slices, so that the window never freezes.
+  sise_reader_->ReadyRead();
 }
 
 void TFormSigSvr::CSockSiseError(QAbstractSocket::SocketError error) {
@@ -333,14 +294,8 @@ void TFormSigSvr::CSockSigConnect() {
 }
 
 void TFormSigSvr::CSockSigRead() {
-  // In slices, like the market feed.
-  if (!sig_more_.isActive()) ReadStrategySlice();
-}
-
-void TFormSigSvr::ReadStrategySlice() {
-  const bool more = ReadRecordSlice<StrategyRecord>(
-      sock_sig_, sig_reassembler_, [this](const StrategyRecord& record) { HandleStrategyRecord(record); });
-  if (more) sig_more_.start();
+  // Like the market feed: record by record, a backlog in slices.
+  sig_reader_->ReadyRead();
 }
 
 void TFormSigSvr::HandleStrategyRecord(const StrategyRecord& record) {

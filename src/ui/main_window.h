@@ -18,6 +18,7 @@
 #include "hts/hts_link.h"
 #include "ui/client_services.h"
 #include "ui/flash_slots.h"
+#include "ui/feed_reader.h"
 #include "ui/font_layout.h"
 
 class QComboBox;
@@ -102,11 +103,9 @@ class TFormSigSvr : public QWidget, private MarketDispatchListener {
   void CBoxFontChange();
   void CBoxOrdWinChange() override;
   void CSockSiseRead();
-  void ReadMarketSlice();
   void CSockSiseError(QAbstractSocket::SocketError error);
   void CSockSigConnect();
   void CSockSigRead();
-  void ReadStrategySlice();
   void HandleStrategyRecord(const StrategyRecord& record);
   void CSockSigError(QAbstractSocket::SocketError error);
   void CBoxSigListChange();
@@ -146,11 +145,9 @@ class TFormSigSvr : public QWidget, private MarketDispatchListener {
 
   // State the window owns.
   MarketTables tables_;
-  RecordReassembler sise_reassembler_{kMarketRecordSize};
   SortSetting main_sort_;
   StrategyResultList strategy_results_;
   std::unique_ptr<StrategyRefresh> strategy_refresh_;
-  RecordReassembler sig_reassembler_{kStrategyRecordSize};
   bool sig_error_shown_ = false;
   FlashSlots flash_slots_;
   EventLog event_log_;
@@ -163,8 +160,8 @@ class TFormSigSvr : public QWidget, private MarketDispatchListener {
 
   QTcpSocket sock_sise_{this};
   QTcpSocket sock_sig_{this};
-  QTimer sise_more_{this};  // the next slice of a market backlog
-  QTimer sig_more_{this};   // the next slice of a strategy backlog
+  std::unique_ptr<FeedReader> sise_reader_;  // reads CSockSise
+  std::unique_ptr<FeedReader> sig_reader_;   // reads CSockSig
   QTimer timer_flash_{this};
   QTimer timer_sound_{this};
 

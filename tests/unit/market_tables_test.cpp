@@ -193,6 +193,41 @@ TEST(MarketDispatchTest, ListenerGetsTheCopiesLeftByEarlierRecords) {
   EXPECT_EQ(window.calls, expected);
 }
 
+TEST(MarketDispatchTest, BytesDispatchLikeTheRecordTheyMake) {
+  // The same stream, once as records and once as the bytes off the wire,
+  // some of them cut short or running long: the same tables, the same
+  // calls to the window, the same results.
+  MarketTables by_record, by_bytes;
+  RecordingListener window_a, window_b;
+  struct Feed {
+    std::string_view tag;
+    std::int32_t marker;
+    int tab;
+    std::size_t size;  // bytes handed over
+  };
+  const Feed feeds[] = {
+      {kTagToday, 1, 0, kMarketRecordSize},   {kTagToday, 2, 0, kMarketRecordSize},
+      {kTagFeatured, 3, 0, kMarketRecordSize}, {kTagHoldings, 4, 1, 200},
+      {kTagHoldings, 5, 1, kMarketRecordSize + 50}, {kTagFeatured, 6, 1, kMarketRecordSize},
+      {kTagThemeList, 7, 0, kMarketRecordSize}, {kTagThemeStocks, 8, 4, kMarketRecordSize},
+      {kTagHistory, 9, 0, kMarketRecordSize},  {"PEXJUNK!", 10, 0, kMarketRecordSize},
+      {kTagNewHigh, 11, 2, 5},  // too short to hold its type: unknown
+  };
+  for (const Feed& f : feeds) {
+    const MarketRecord whole = Record(f.tag, f.marker);
+    std::vector<std::uint8_t> bytes(whole.bytes().begin(), whole.bytes().end());
+    bytes.resize(f.size, 0xAB);
+    const MarketDispatchResult a = by_record.Dispatch(MarketRecord::FromBytes(bytes), f.tab, window_a);
+    const MarketDispatchResult b = by_bytes.Dispatch(std::span<const std::uint8_t>(bytes), f.tab, window_b);
+    EXPECT_EQ(a.type, b.type) << f.marker;
+    EXPECT_EQ(a.stored, b.stored) << f.marker;
+    EXPECT_EQ(a.steps, b.steps) << f.marker;
+    EXPECT_EQ(Snapshot(by_record), Snapshot(by_bytes)) << f.marker;
+  }
+  EXPECT_EQ(window_a.calls, window_b.calls);
+  EXPECT_EQ(window_b.calls.size(), 10u);
+}
+
 TEST(MarketDispatchTest, TabsMapToTheirTablesAndListKinds) {
   for (int tab = 0; tab <= 4; ++tab) {
     ASSERT_TRUE(TableOfTab(tab).has_value()) << tab;

@@ -69,6 +69,29 @@ TEST(RecordIoTest, ShortStringsMatchOnlyWithTheSameLengthByteAndText) {
   }
 }
 
+TEST(RecordIoTest, ShortStringIsAgreesWithComparingTheReadShortString) {
+  // The comparison that dispatch runs on every record must say exactly what
+  // comparing the short string as read would say, in every corner.
+  const std::string tags[] = {"", "A", "PEXTODAY", "PEXTODA", "PEXTODAYX", std::string(300, 'Q')};
+  const std::uint8_t length_bytes[] = {0, 1, 7, 8, 9, 200, 255};
+  const std::string texts[] = {"", "PEXTODAY", "PEXTODAX", std::string(260, 'Q')};
+  for (const std::size_t capacity : {std::size_t{0}, std::size_t{8}, std::size_t{255}}) {
+    for (const std::size_t size : {std::size_t{0}, capacity, capacity + 1, std::size_t{300}}) {
+      for (const std::uint8_t length_byte : length_bytes) {
+        for (const std::string& text : texts) {
+          RecordWriter w(size);
+          w.WriteRawShortString(0, capacity, length_byte, text);
+          const RecordReader r(w.bytes());
+          for (const std::string& tag : tags) {
+            EXPECT_EQ(r.ShortStringIs(0, capacity, tag), r.ReadShortString(0, capacity) == ShortString::Of(tag))
+                << capacity << " " << size << " " << int(length_byte) << " " << text.size() << " " << tag.size();
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(RecordIoTest, FieldsPastTheEndReadAsEmptyAndWritesAreDropped) {
   RecordWriter w(10);
   w.WriteInt32(8, 0x01020304);             // 2 bytes short

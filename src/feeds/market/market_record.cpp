@@ -30,14 +30,19 @@ int MarketRecord::RowCount() const {
 }
 
 MarketRecordType ClassifyMarketRecord(const MarketRecord& record) {
+  return ClassifyMarketRecord(record.bytes());
+}
+
+MarketRecordType ClassifyMarketRecord(std::span<const std::uint8_t> bytes) {
   // Each tag is tested on its own, in the feed's fixed order.
+  const RecordReader reader(bytes);
   constexpr MarketRecordType kOrder[] = {
       MarketRecordType::kThemeList, MarketRecordType::kToday,       MarketRecordType::kHoldings,
       MarketRecordType::kNewHigh,   MarketRecordType::kFeatured,    MarketRecordType::kThemeStocks,
       MarketRecordType::kHistory,
   };
   for (MarketRecordType type : kOrder) {
-    if (record.Is(MarketTag(type))) return type;
+    if (reader.ShortStringIs(kMarketTypeOffset, kMarketTypeCapacity, MarketTag(type))) return type;
   }
   return MarketRecordType::kUnknown;
 }

@@ -87,6 +87,8 @@ enum class MarketRecordType {
 // characters). A prefix of a tag, a tag with a wrong length byte or any other
 // text is kUnknown.
 MarketRecordType ClassifyMarketRecord(const MarketRecord& record);
+// The same for a record's bytes as they came off the wire.
+MarketRecordType ClassifyMarketRecord(std::span<const std::uint8_t> bytes);
 
 // The tag of a known type; empty for kUnknown.
 std::string_view MarketTag(MarketRecordType type);

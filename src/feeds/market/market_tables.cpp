@@ -1,6 +1,19 @@
 #include "feeds/market/market_tables.h"
 
+#include <algorithm>
+
 namespace pex {
+namespace {
+
+// Copies a record's bytes into `to`, padded with zeros or cut to its size.
+void Store(MarketRecord& to, std::span<const std::uint8_t> bytes) {
+  const std::span<std::uint8_t> out = to.mutable_bytes();
+  const std::size_t n = std::min(bytes.size(), out.size());
+  std::copy_n(bytes.begin(), n, out.begin());
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(n), out.end(), std::uint8_t{0});
+}
+
+}  // namespace
 
 std::optional<MarketTable> TableOfTab(int tab) {
   switch (tab) {
@@ -35,13 +48,17 @@ MarketTablePair& MarketTables::Pair(MarketTable table) {
   return pairs_[static_cast<std::size_t>(table)];
 }
 
-void MarketTables::Rotate(MarketTable table, const MarketRecord& record) {
+void MarketTables::Rotate(MarketTable table, std::span<const std::uint8_t> record) {
   MarketTablePair& pair = Pair(table);
   pair.previous = pair.current;
-  pair.current = record;
+  Store(pair.current, record);
 }
 
 MarketDispatchResult MarketTables::Dispatch(const MarketRecord& record, int active_tab) {
+  return DispatchBytes(record.bytes(), active_tab);
+}
+
+MarketDispatchResult MarketTables::DispatchBytes(std::span<const std::uint8_t> record, int active_tab) {
   MarketDispatchResult result;
   result.type = ClassifyMarketRecord(record);
   auto step = [&](MarketOperation operation, MarketTable table = MarketTable::kTheme) {
@@ -82,8 +99,8 @@ MarketDispatchResult MarketTables::Dispatch(const MarketRecord& record, int acti
     case MarketRecordType::kThemeStocks: {
       // Both copies take the answer, so a theme's stocks never flash.
       MarketTablePair& pair = Pair(MarketTable::kThemeStocks);
-      pair.current = record;
-      pair.previous = record;
+      Store(pair.current, record);
+      pair.previous = pair.current;
       result.stored = MarketTable::kThemeStocks;
       if (active_tab == kThemeStocksTab) {
         step(MarketOperation::kBuildSignalGrid, MarketTable::kThemeStocks);
@@ -103,6 +120,17 @@ MarketDispatchResult MarketTables::Dispatch(const MarketRecord& record, int acti
                                             MarketDispatchListener& listener) {
   MarketDispatchResult result = Dispatch(record, active_tab);
   RunSteps(result, record, listener);
+  return result;
+}
+
+MarketDispatchResult MarketTables::Dispatch(std::span<const std::uint8_t> record, int active_tab,
+                                            MarketDispatchListener& listener) {
+  MarketDispatchResult result = DispatchBytes(record, active_tab);
+  if (result.stored) {
+    RunSteps(result, Get(*result.stored).current, listener);  // the record as stored
+  } else if (!result.steps.empty()) {
+    RunSteps(result, MarketRecord::FromBytes(record), listener);  // the history, kept nowhere
+  }
   return result;
 }
 

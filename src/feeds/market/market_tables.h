@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "feeds/market/market_record.h"
@@ -96,6 +98,11 @@ class MarketTables {
   // Dispatch, then run the steps on `listener` with the copies they take.
   MarketDispatchResult Dispatch(const MarketRecord& record, int active_tab,
                                 MarketDispatchListener& listener);
+  // The same for a record given as the bytes that came off the wire (input
+  // shorter than a record counts as padded with zero bytes, longer is cut):
+  // the bytes go straight into their table, with no copy on the way.
+  MarketDispatchResult Dispatch(std::span<const std::uint8_t> record, int active_tab,
+                                MarketDispatchListener& listener);
 
   // Runs the steps of `result` on `listener`; `record` is the record that
   // was dispatched (the history is logged from it).
@@ -104,7 +111,8 @@ class MarketTables {
 
  private:
   MarketTablePair& Pair(MarketTable table);
-  void Rotate(MarketTable table, const MarketRecord& record);
+  MarketDispatchResult DispatchBytes(std::span<const std::uint8_t> record, int active_tab);
+  void Rotate(MarketTable table, std::span<const std::uint8_t> record);
 
   std::vector<MarketTablePair> pairs_;  // on the heap: twelve records of 9616 bytes
 };
