@@ -79,14 +79,6 @@ std::vector<std::string> GridNames(const GridModel& grid) {
   return names;
 }
 
-// The names of a list table's rows within its count, sorted.
-std::vector<std::string> TableNames(const MarketRecord& record) {
-  std::vector<std::string> names;
-  for (const SignalRow& row : DecodeSignalRows(record)) names.push_back(Cp949ToUtf8(row.name));
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The main grid (tab 0, default order) shows exactly the today table's
 // current copy: every cell of every data row as a fresh build gives it.
 bool MainGridShowsToday(const TFormSigSvr& window) {
