@@ -14,7 +14,7 @@
 # it starts is stopped at the end.
 #
 #   scripts/soak.sh [--speed N] [--tick-ms MS] [--warmup S] [--interval S]
-#                   [--build-dir DIR] [--no-build]
+#                   [--build-dir DIR] [--no-build] [--sanitized]
 #
 # --speed N      market seconds per tick (default 30)
 # --tick-ms MS   real time between two ticks (default 250: a day in about 4 minutes)
@@ -22,6 +22,9 @@
 # --interval S   seconds between two samples (default 5)
 # --build-dir D  where the programs are (default build/default)
 # --no-build     do not build first
+# --sanitized    the programs are built with AddressSanitizer: the day runs and
+#                the client must stay up to its end, but its resident size
+#                (the sanitizer's quarantine and shadow memory) is not judged
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -32,6 +35,7 @@ warmup=60
 interval=5
 build_dir=$root/build/default
 build=1
+sanitized=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --speed) speed=$2; shift 2 ;;
@@ -40,6 +44,7 @@ while [ $# -gt 0 ]; do
     --interval) interval=$2; shift 2 ;;
     --build-dir) build_dir=$2; shift 2 ;;
     --no-build) build=0; shift ;;
+    --sanitized) sanitized=1; shift ;;
     -h|--help) sed -n '2,/^set -euo/p' "$0" | sed '$d' | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "soak.sh: unknown option $1 (try --help)" >&2; exit 2 ;;
   esac
@@ -159,6 +164,10 @@ growth_kb=$(( peak_kb - baseline_kb ))
 echo "resident after login: ${login_kb} kB; at the end of the warm-up (${warmup} s): ${baseline_kb} kB;" \
   "highest after it: ${peak_kb} kB; at the end of the day: ${end_kb} kB"
 echo "the day had ${events} entries and exits: at most ${lines} log lines, allowance ${allowance_kb} kB"
+if [ "$sanitized" = 1 ]; then
+  echo "verdict: PASS (the client stayed up all day; memory not judged in a sanitizer build)"
+  exit 0
+fi
 if [ "$growth_kb" -le "$allowance_kb" ]; then
   echo "verdict: PASS (grew ${growth_kb} kB after the warm-up, within ${allowance_kb} kB)"
 else

@@ -33,6 +33,14 @@ class SimulatorProcess {
   ~SimulatorProcess() {
     process_.kill();
     process_.waitForFinished(3000);
+    // In a sanitizer build a report from the simulator ends the test run, as
+    // one from this process would.
+    const QString log = Log();
+    for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", ": runtime error:"}) {
+      if (log.contains(QLatin1String(report))) {
+        qFatal("kivopex-sim reported a sanitizer error:\n%s", qPrintable(log));
+      }
+    }
   }
 
   // Waits until `service` has announced its port; 0 when it never does.
