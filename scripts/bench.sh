@@ -6,7 +6,8 @@
 #   - ingest ratio: the client's reading path against a plain read loop on
 #     the same sender (bench/ingest_bench.cpp);
 #   - UI stall: lateness of a 16 ms timer while the simulator streams at its
-#     normal pace and ten times it (bench/ui_stall_bench.cpp);
+#     normal pace and ten times it, beside the machine's own lateness and the
+#     time the client spends on each event (bench/ui_stall_bench.cpp);
 #   - idle cost: CPU of the logged-in client with no records (bench/idle_cost.sh);
 #   - memory: what a line of the event log costs (bench/event_log_memory.cpp),
 #     and the client's resident size after login and after a trading-day
@@ -64,8 +65,14 @@ printf '%-44s %-26s %s\n' "  plain loop / client path / whole window" \
   "$(value ingest plain) / $(value ingest client) / $(value ingest window) rec/s" ""
 printf '%-44s %-26s %s\n' "UI stall, normal pace (worst, frames)" "$(value stall ui_stall_normal)" "< 0.25"
 printf '%-44s %-26s %s\n' "UI stall, ten times the pace (worst, frames)" "$(value stall ui_stall_tenfold)" "< 0.25"
-printf '%-44s %-26s %s\n' "  window with no records / timer alone" \
-  "$(value stall ui_stall_quiet) / $(value stall ui_stall_bare)" ""
+printf '%-44s %-26s %s\n' "  the same with no window / feed silent" \
+  "$(value stall ui_stall_bare) / $(value stall ui_stall_quiet)" ""
+printf '%-44s %-26s %s\n' "  work per delivery, normal: median / 99th" \
+  "$(value stall ui_work_median_normal) / $(value stall ui_work_p99_normal)" ""
+printf '%-44s %-26s %s\n' "  work per delivery, tenfold: median / 99th" \
+  "$(value stall ui_work_median_tenfold) / $(value stall ui_work_p99_tenfold)" ""
+printf '%-44s %-26s %s\n' "  longest delivery, normal / tenfold" \
+  "$(value stall ui_busy_normal) / $(value stall ui_busy_tenfold)" ""
 printf '%-44s %-26s %s\n' "idle cost (share of one core)" "$(value idle idle_cost_percent) %" "< 0.5 %"
 printf '%-44s %-26s %s\n' "resident size after login" "${login_kb:-?} kB" ""
 printf '%-44s %-26s %s\n' "resident size after the soak" "${end_kb:-?} kB (soak ${verdict:-did not finish})" ""
