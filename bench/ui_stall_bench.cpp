@@ -4,8 +4,9 @@
 // 60 Hz frame (16.7 ms). The window is the real TFormSigSvr in this process,
 // logged in against kivopex-sim on free ports, shown on the offscreen
 // platform, tab 0 (each featured-stock record rebuilds and repaints the main
-// grid). Two runs show what comes from elsewhere: the timer alone, with no
-// window and no simulator, and the window with the market feed silent.
+// grid). Three runs show what comes from elsewhere: a plain loop of 16 ms
+// sleeps without Qt, the timer alone with no window and no simulator, and the
+// window with the market feed silent.
 // Before all, a window that is not counted warms the process up.
 //
 // The machine is shared and virtual: a firing is also late when the thread
@@ -19,18 +20,20 @@
 //
 // A plain timed program. Prints a table and a last line of
 // "name=value" pairs, in frames: ui_stall_{normal,tenfold,quiet,bare} (worst
-// lateness), ui_work_median_{normal,tenfold}, ui_work_p99_{normal,tenfold}
-// and ui_busy_{normal,tenfold} (longest delivery).
+// lateness), ui_work_median_{normal,tenfold}, ui_work_p99_{normal,tenfold},
+// ui_busy_{normal,tenfold} (longest delivery) and ui_stall_sleep.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/sim_client.h"
@@ -112,6 +115,20 @@ Samples Probe(int seconds) {
   return samples;
 }
 
+// The same lateness without Qt: a loop of 16 ms sleeps.
+Samples SleepLoop(int seconds) {
+  using Clock = std::chrono::steady_clock;
+  Samples samples;
+  const Clock::time_point end = Clock::now() + std::chrono::seconds(seconds);
+  while (Clock::now() < end) {
+    const Clock::time_point before = Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(kIntervalMs));
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
+    samples.lateness.push_back(std::max(0.0, ms - kIntervalMs));
+  }
+  return samples;
+}
+
 // The value below which `share` of the sorted `values` lie (0 when empty).
 double Percentile(const std::vector<double>& sorted, double share) {
   if (sorted.empty()) return 0;
@@ -188,6 +205,7 @@ int main(int argc, char* argv[]) {
     QStringList arguments;
     Stall stall;
   };
+  Run sleep_loop{"sleeps without Qt", {}, Summarize(SleepLoop(seconds), 0)};
   Run runs[] = {
       {"no window (the machine)", {}, {}},
       {"quiet (feed silent)", {QStringLiteral("--market-fault"), QStringLiteral("silent")}, {}},
@@ -204,6 +222,8 @@ int main(int argc, char* argv[]) {
   std::printf("%-24s %7s %8s | %17s %9s | %22s %9s | %17s\n", "market feed", "firings", "featured",
               "worst late", "99th pct", "work: deliveries, median", "99th pct", "longest delivery");
   bool ok = true;
+  std::printf("%-24s %7d %8s | %6.2f ms %5.3f fr %6.2f ms |\n", sleep_loop.name, sleep_loop.stall.firings, "",
+              sleep_loop.stall.worst_ms, sleep_loop.stall.worst_ms / kFrameMs, sleep_loop.stall.p99_ms);
   for (const Run& run : runs) {
     const Stall& s = run.stall;
     std::printf("%-24s %7d %8d | %6.2f ms %5.3f fr %6.2f ms | %10d %8.2f ms %6.2f ms | %6.2f ms %5.3f fr\n",
@@ -219,10 +239,10 @@ int main(int argc, char* argv[]) {
   const Stall& tenfold = runs[3].stall;
   std::printf("ui_stall_normal=%.3f ui_stall_tenfold=%.3f ui_stall_quiet=%.3f ui_stall_bare=%.3f "
               "ui_work_median_normal=%.3f ui_work_median_tenfold=%.3f ui_work_p99_normal=%.3f "
-              "ui_work_p99_tenfold=%.3f ui_busy_normal=%.3f ui_busy_tenfold=%.3f\n",
+              "ui_work_p99_tenfold=%.3f ui_busy_normal=%.3f ui_busy_tenfold=%.3f ui_stall_sleep=%.3f\n",
               normal.worst_ms / kFrameMs, tenfold.worst_ms / kFrameMs, runs[1].stall.worst_ms / kFrameMs,
               runs[0].stall.worst_ms / kFrameMs, normal.work_median_ms / kFrameMs,
               tenfold.work_median_ms / kFrameMs, normal.work_p99_ms / kFrameMs, tenfold.work_p99_ms / kFrameMs,
-              normal.longest_ms / kFrameMs, tenfold.longest_ms / kFrameMs);
+              normal.longest_ms / kFrameMs, tenfold.longest_ms / kFrameMs, sleep_loop.stall.worst_ms / kFrameMs);
   return ok ? 0 : 1;
 }

@@ -65,8 +65,8 @@ printf '%-44s %-26s %s\n' "  plain loop / client path / whole window" \
   "$(value ingest plain) / $(value ingest client) / $(value ingest window) rec/s" ""
 printf '%-44s %-26s %s\n' "UI stall, normal pace (worst, frames)" "$(value stall ui_stall_normal)" "< 0.25"
 printf '%-44s %-26s %s\n' "UI stall, ten times the pace (worst, frames)" "$(value stall ui_stall_tenfold)" "< 0.25"
-printf '%-44s %-26s %s\n' "  the same with no window / feed silent" \
-  "$(value stall ui_stall_bare) / $(value stall ui_stall_quiet)" ""
+printf '%-44s %-26s %s\n' "  the same: no window / feed silent / no Qt" \
+  "$(value stall ui_stall_bare) / $(value stall ui_stall_quiet) / $(value stall ui_stall_sleep)" ""
 printf '%-44s %-26s %s\n' "  work per delivery, normal: median / 99th" \
   "$(value stall ui_work_median_normal) / $(value stall ui_work_p99_normal)" ""
 printf '%-44s %-26s %s\n' "  work per delivery, tenfold: median / 99th" \
