@@ -17,38 +17,10 @@ sim_bin=$build_dir/sim/kivopex-sim
 client_bin=$build_dir/src/kivopex
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kivopex-idle.XXXXXX")
-sim_pid=
-client_pid=
-cleanup() {
-  [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null || true
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-"$sim_bin" --no-console --data-dir "$work/sim" --account-port 0 --web-port 0 --market-port 0 \
-  --strategy-port 0 --market-fault silent >"$work/sim.out" 2>"$work/sim.log" &
-sim_pid=$!
-port() { sed -n "s/^$1 127\.0\.0\.1:\([0-9]*\)$/\1/p" "$work/sim.out"; }
-for _ in $(seq 100); do
-  [ -n "$(port strategy)" ] && break
-  sleep 0.1
-done
-[ -n "$(port strategy)" ] || { echo "idle_cost: the simulator did not start" >&2; exit 2; }
-
-mkdir -p "$work/run"
-printf '[KivoPex]\nUserID=demo\nPassWord=demo1234\nServerNo=0\nFontSize=0\nHtsWin=0\n' >"$work/settings.ini"
-(cd "$work/run" && QT_QPA_PLATFORM=offscreen exec "$client_bin" --settings "$work/settings.ini" \
-  --account-port "$(port account)" --market-port "$(port market)" \
-  --strategy-port "$(port strategy)" --web-base "http://127.0.0.1:$(port web)" --auto-connect) \
-  >"$work/client.log" 2>&1 &
-client_pid=$!
-for _ in $(seq 200); do
-  grep -q "login demo .*accepted" "$work/sim.log" && break
-  sleep 0.1
-done
-grep -q "login demo .*accepted" "$work/sim.log" || { echo "idle_cost: no login" >&2; exit 2; }
+name=idle_cost
+source scripts/lib/sim-session.sh
+session_start_simulator "$sim_bin" --market-fault silent
+session_start_client "$client_bin"
 sleep 5  # the main window settles: first paint, strategy list
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$client_pid/stat"; }

@@ -62,51 +62,17 @@ for program in "$sim_bin" "$client_bin"; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/kivopex-soak.XXXXXX")
-sim_pid=
-client_pid=
-cleanup() {
-  [ -n "$client_pid" ] && kill "$client_pid" 2>/dev/null || true
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+name=soak
+source scripts/lib/sim-session.sh
 
 day_seconds=$(( (16 * 3600 + 40 * 60) - 9 * 3600 ))
 ticks=$(( (day_seconds + speed - 1) / speed ))
 expected_s=$(( ticks * tick_ms / 1000 ))
 echo "soak: a market day 09:00-16:40 at $speed market seconds per ${tick_ms} ms tick: about ${expected_s} s"
 
-"$sim_bin" --no-console --data-dir "$work/sim" --account-port 0 --web-port 0 --market-port 0 \
-  --strategy-port 0 --seed 7 --speed "$speed" --market-tick-ms "$tick_ms" \
-  --market-start 09:00 --market-end 16:40 >"$work/sim.out" 2>"$work/sim.log" &
-sim_pid=$!
-port() { sed -n "s/^$1 127\.0\.0\.1:\([0-9]*\)$/\1/p" "$work/sim.out"; }
-for _ in $(seq 100); do
-  [ -n "$(port strategy)" ] && break
-  kill -0 "$sim_pid" 2>/dev/null || break
-  sleep 0.1
-done
-account=$(port account); market=$(port market); strategy=$(port strategy); web=$(port web)
-if [ -z "$strategy" ]; then
-  echo "soak: the simulator did not start:" >&2; cat "$work/sim.log" >&2; exit 2
-fi
-
-mkdir -p "$work/run"
-printf '[KivoPex]\nUserID=demo\nPassWord=demo1234\nServerNo=0\nFontSize=0\nHtsWin=0\n' >"$work/settings.ini"
-(cd "$work/run" && QT_QPA_PLATFORM=offscreen exec "$client_bin" --settings "$work/settings.ini" \
-  --account-port "$account" --market-port "$market" --strategy-port "$strategy" \
-  --web-base "http://127.0.0.1:$web" --auto-connect --choose-strategy 0) >"$work/client.log" 2>&1 &
-client_pid=$!
-
-for _ in $(seq 200); do
-  grep -q "login demo .*accepted" "$work/sim.log" && break
-  kill -0 "$client_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if ! grep -q "login demo .*accepted" "$work/sim.log"; then
-  echo "soak: the client did not log in:" >&2; cat "$work/client.log" "$work/sim.log" >&2; exit 2
-fi
+session_start_simulator "$sim_bin" --seed 7 --speed "$speed" --market-tick-ms "$tick_ms" \
+  --market-start 09:00 --market-end 16:40
+session_start_client "$client_bin" --choose-strategy 0
 
 rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$client_pid/status" 2>/dev/null; }
 market_time() {  # the market clock, as far as the ticks have taken it
