@@ -29,9 +29,12 @@ fi
 # (hold_session.exe), so that Wine keeps its server and service processes up
 # between the test programs instead of starting them anew for each; Wine's
 # server and every process of it are ended before the display goes.
+# Wine's services are started once, by a program that ends at once, before
+# the session program and the tests' own programs start.
 status=0
 timeout 1800 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   build=$1 wineserver=$2; shift 2
+  timeout 300 "$build/wine-run.sh" "$build/tests/win32/hold_session.exe" 0
   "$build/wine-run.sh" "$build/tests/win32/hold_session.exe" 1800 &
   ctest --test-dir "$build" -L win32 --output-on-failure "$@"; status=$?
   "$wineserver" -k; wait; exit $status' sh "$build" "$wineserver" "$@" || status=$?
