@@ -142,6 +142,23 @@ void Choose(QComboBox* box, int index) {
   emit box->activated(index);
 }
 
+// The fault modes of a feed: the generic socket-error boxes each brings,
+// and whether the feed's lists still get through.
+void AddFeedFaultRows() {
+  QTest::addColumn<QString>("mode");
+  QTest::addColumn<int>("error_boxes");
+  QTest::addColumn<bool>("lists");
+  QTest::newRow("drop") << "drop" << 1 << true;
+  QTest::newRow("garbage") << "garbage" << 0 << true;
+  QTest::newRow("drip") << "drip" << 0 << true;
+  QTest::newRow("burst") << "burst" << 0 << true;
+  QTest::newRow("bad-count") << "bad-count" << 0 << true;
+  QTest::newRow("long-strings") << "long-strings" << 0 << true;
+  QTest::newRow("bad-reals") << "bad-reals" << 0 << true;
+  QTest::newRow("refuse") << "refuse" << 1 << false;
+  QTest::newRow("silent") << "silent" << 0 << false;
+}
+
 }  // namespace
 
 class FaultEndToEndTest : public QObject {
@@ -151,18 +168,7 @@ class FaultEndToEndTest : public QObject {
   void initTestCase() { InstallKoreanFontSubstitutes(); }
 
   void MarketFeedFaults_data() {
-    QTest::addColumn<QString>("mode");
-    QTest::addColumn<int>("error_boxes");  // the generic socket-error box
-    QTest::addColumn<bool>("lists");       // the day's lists get through
-    QTest::newRow("drop") << "drop" << 1 << true;
-    QTest::newRow("garbage") << "garbage" << 0 << true;
-    QTest::newRow("drip") << "drip" << 0 << true;
-    QTest::newRow("burst") << "burst" << 0 << true;
-    QTest::newRow("bad-count") << "bad-count" << 0 << true;
-    QTest::newRow("long-strings") << "long-strings" << 0 << true;
-    QTest::newRow("bad-reals") << "bad-reals" << 0 << true;
-    QTest::newRow("refuse") << "refuse" << 1 << false;
-    QTest::newRow("silent") << "silent" << 0 << false;
+    AddFeedFaultRows();  // lists: the day's lists get through
   }
 
   void MarketFeedFaults() {
@@ -287,18 +293,7 @@ class FaultEndToEndTest : public QObject {
   }
 
   void StrategyFeedFaults_data() {
-    QTest::addColumn<QString>("mode");
-    QTest::addColumn<int>("error_boxes");
-    QTest::addColumn<bool>("lists");  // the strategy list gets through
-    QTest::newRow("drop") << "drop" << 1 << true;
-    QTest::newRow("garbage") << "garbage" << 0 << true;
-    QTest::newRow("drip") << "drip" << 0 << true;
-    QTest::newRow("burst") << "burst" << 0 << true;
-    QTest::newRow("bad-count") << "bad-count" << 0 << true;
-    QTest::newRow("long-strings") << "long-strings" << 0 << true;
-    QTest::newRow("bad-reals") << "bad-reals" << 0 << true;
-    QTest::newRow("refuse") << "refuse" << 1 << false;
-    QTest::newRow("silent") << "silent" << 0 << false;
+    AddFeedFaultRows();  // lists: the strategy list gets through
   }
 
   void StrategyFeedFaults() {
