@@ -12,9 +12,9 @@
 #include <cstdio>
 
 #include "core/cp949.h"
-#include "feeds/market/market_record_writer.h"
+#include "model/market/market_record_writer.h"
 #include "support/logged_in_window.h"
-#include "ui/fonts.h"
+#include "gui/platform/fonts.h"
 
 namespace {
 

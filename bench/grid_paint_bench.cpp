@@ -5,11 +5,11 @@
 #include <QApplication>
 #include <QPixmap>
 
-#include "feeds/market/market_record_writer.h"
-#include "feeds/market/signal_grid.h"
-#include "ui/fonts.h"
-#include "ui/grid_setup.h"
-#include "widgets/aligned_grid.h"
+#include "model/market/market_record_writer.h"
+#include "model/market/signal_grid.h"
+#include "gui/platform/fonts.h"
+#include "model/display/grid_setup.h"
+#include "gui/grid/aligned_grid.h"
 
 namespace pex {
 namespace {

@@ -33,14 +33,14 @@
 #include <vector>
 
 #include "core/date_time.h"
-#include "feeds/market/market_rows.h"
-#include "feeds/market/market_tables.h"
-#include "market/market_model.h"
+#include "model/market/market_rows.h"
+#include "model/market/market_tables.h"
+#include "sim/market/market_model.h"
 #include "support/fake_services.h"
 #include "support/scripted_account_peer.h"
-#include "ui/feed_reader.h"
-#include "ui/fonts.h"
-#include "ui/main_window.h"
+#include "session/feed_reader.h"
+#include "gui/platform/fonts.h"
+#include "gui/main/main_window.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include "core/record_reassembler.h"
-#include "feeds/market/market_record_writer.h"
-#include "feeds/market/market_rows.h"
-#include "feeds/market/market_tables.h"
-#include "feeds/market/signal_grid.h"
-#include "ui/grid_setup.h"
+#include "model/market/market_record_writer.h"
+#include "model/market/market_rows.h"
+#include "model/market/market_tables.h"
+#include "model/market/signal_grid.h"
+#include "model/display/grid_setup.h"
 
 namespace pex {
 namespace {

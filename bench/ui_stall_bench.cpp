@@ -37,7 +37,7 @@
 #include <vector>
 
 #include "support/sim_client.h"
-#include "ui/fonts.h"
+#include "gui/platform/fonts.h"
 
 namespace {
 

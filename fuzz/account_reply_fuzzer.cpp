@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "account/account_record.h"
+#include "model/account/account_record.h"
 #include "core/cp949.h"
 #include "core/record_reassembler.h"
 #include "core/text.h"

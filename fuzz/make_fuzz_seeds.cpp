@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "account/account_record.h"
+#include "model/account/account_record.h"
 #include "core/cp949.h"
 #include "core/date_time.h"
 #include "core/extended_real.h"
-#include "feeds/market/market_record_writer.h"
-#include "feeds/strategy/strategy_record_writer.h"
+#include "model/market/market_record_writer.h"
+#include "model/strategy/strategy_record_writer.h"
 #include "fuzz_input.h"
 
 namespace pex::fuzz {

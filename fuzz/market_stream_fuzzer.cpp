@@ -14,16 +14,16 @@
 #include <vector>
 
 #include "core/record_reassembler.h"
-#include "feeds/market/event_log.h"
-#include "feeds/market/market_record.h"
-#include "feeds/market/market_tables.h"
-#include "feeds/market/signal_grid.h"
-#include "feeds/market/theme_grid.h"
+#include "model/market/event_log.h"
+#include "model/market/market_record.h"
+#include "model/market/market_tables.h"
+#include "model/market/signal_grid.h"
+#include "model/market/theme_grid.h"
 #include "fuzz_input.h"
 #include "fuzz_support.h"
-#include "ui/flash_slots.h"
-#include "ui/grid_setup.h"
-#include "widgets/grid_model.h"
+#include "model/display/flash_slots.h"
+#include "model/display/grid_setup.h"
+#include "model/grid/grid_model.h"
 
 namespace pex::fuzz {
 namespace {

@@ -16,8 +16,8 @@
 #include "core/text.h"
 #include "fuzz_input.h"
 #include "fuzz_support.h"
-#include "settings/key_value_store.h"
-#include "settings/preferences.h"
+#include "model/settings/key_value_store.h"
+#include "model/settings/preferences.h"
 
 namespace pex::fuzz {
 namespace {

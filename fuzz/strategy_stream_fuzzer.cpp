@@ -18,14 +18,14 @@
 #include "core/record_reader.h"
 #include "core/record_reassembler.h"
 #include "core/text.h"
-#include "feeds/strategy/strategy_dispatch.h"
-#include "feeds/strategy/strategy_record.h"
-#include "feeds/strategy/strategy_result_list.h"
-#include "feeds/strategy/strategy_rows.h"
+#include "model/strategy/strategy_dispatch.h"
+#include "model/strategy/strategy_record.h"
+#include "model/strategy/strategy_result_list.h"
+#include "model/strategy/strategy_rows.h"
 #include "fuzz_input.h"
 #include "fuzz_support.h"
-#include "ui/grid_setup.h"
-#include "widgets/grid_model.h"
+#include "model/display/grid_setup.h"
+#include "model/grid/grid_model.h"
 
 namespace pex::fuzz {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <QCoreApplication>
 
-#include "app/sim_options.h"
-#include "app/simulator.h"
-#include "common/sim_log.h"
+#include "sim/app/sim_options.h"
+#include "sim/app/simulator.h"
+#include "sim/common/sim_log.h"
 
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);

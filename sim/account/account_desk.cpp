@@ -1,11 +1,11 @@
-#include "account/account_desk.h"
+#include "sim/account/account_desk.h"
 
 #include <algorithm>
 #include <utility>
 
 #include <QRandomGenerator>
 
-#include "account/server_directory.h"
+#include "sim/account/server_directory.h"
 #include "core/cp949.h"
 #include "core/text.h"
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "account/account_record.h"
-#include "account/member_store.h"
+#include "model/account/account_record.h"
+#include "sim/account/member_store.h"
 
 namespace pex::sim {
 

@@ -1,9 +1,9 @@
-#include "account/account_faults.h"
+#include "sim/account/account_faults.h"
 
 #include <algorithm>
 #include <string>
 
-#include "common/record_faults.h"
+#include "sim/common/record_faults.h"
 
 namespace pex::sim {
 

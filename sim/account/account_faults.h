@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "account/account_record.h"
-#include "common/fault_mode.h"
+#include "model/account/account_record.h"
+#include "sim/common/fault_mode.h"
 
 namespace pex::sim {
 

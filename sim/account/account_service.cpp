@@ -1,4 +1,4 @@
-#include "account/account_service.h"
+#include "sim/account/account_service.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -6,9 +6,9 @@
 
 #include <QTimer>
 
-#include "account/account_faults.h"
-#include "common/record_sender.h"
-#include "common/sim_log.h"
+#include "sim/account/account_faults.h"
+#include "sim/common/record_sender.h"
+#include "sim/common/sim_log.h"
 
 namespace pex::sim {
 namespace {

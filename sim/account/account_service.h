@@ -5,9 +5,9 @@
 #include <map>
 #include <memory>
 
-#include "account/account_desk.h"
-#include "common/fault_mode.h"
-#include "common/refusing_port.h"
+#include "sim/account/account_desk.h"
+#include "sim/common/fault_mode.h"
+#include "sim/common/refusing_port.h"
 #include "core/record_reassembler.h"
 
 class QTcpServer;

@@ -1,4 +1,4 @@
-#include "account/server_directory.h"
+#include "sim/account/server_directory.h"
 
 #include <algorithm>
 

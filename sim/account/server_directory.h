@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "account/account_record.h"
+#include "model/account/account_record.h"
 
 namespace pex::sim {
 

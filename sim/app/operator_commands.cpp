@@ -1,9 +1,9 @@
-#include "app/operator_commands.h"
+#include "sim/app/operator_commands.h"
 
 #include <utility>
 
-#include "account/account_service.h"
-#include "account/member_store.h"
+#include "sim/account/account_service.h"
+#include "sim/account/member_store.h"
 
 namespace pex::sim {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/operator_console.h"
+#include "sim/app/operator_console.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include "app/operator_commands.h"
-#include "common/sim_log.h"
+#include "sim/app/operator_commands.h"
+#include "sim/common/sim_log.h"
 
 namespace pex::sim {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/sim_options.h"
+#include "sim/app/sim_options.h"
 
 #include <QCommandLineParser>
 #include <QDir>

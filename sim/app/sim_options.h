@@ -5,10 +5,10 @@
 #include <QString>
 #include <QStringList>
 
-#include "account/server_directory.h"
-#include "common/fault_mode.h"
+#include "sim/account/server_directory.h"
+#include "sim/common/fault_mode.h"
 #include "core/client_config.h"
-#include "web/web_content.h"
+#include "sim/web/web_content.h"
 
 namespace pex::sim {
 

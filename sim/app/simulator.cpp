@@ -1,4 +1,4 @@
-#include "app/simulator.h"
+#include "sim/app/simulator.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -8,17 +8,17 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include "account/account_desk.h"
-#include "account/account_service.h"
-#include "account/member_store.h"
-#include "account/server_directory.h"
-#include "app/operator_commands.h"
-#include "app/operator_console.h"
-#include "common/sim_log.h"
-#include "market/market_feed_server.h"
-#include "market/market_model.h"
-#include "strategy/strategy_feed_server.h"
-#include "web/web_server.h"
+#include "sim/account/account_desk.h"
+#include "sim/account/account_service.h"
+#include "sim/account/member_store.h"
+#include "sim/account/server_directory.h"
+#include "sim/app/operator_commands.h"
+#include "sim/app/operator_console.h"
+#include "sim/common/sim_log.h"
+#include "sim/market/market_feed_server.h"
+#include "sim/market/market_model.h"
+#include "sim/strategy/strategy_feed_server.h"
+#include "sim/web/web_server.h"
 
 namespace pex::sim {
 namespace {

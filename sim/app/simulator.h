@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QString>
 
-#include "app/sim_options.h"
+#include "sim/app/sim_options.h"
 #include "core/date_time.h"
 
 namespace pex::sim {

@@ -1,4 +1,4 @@
-#include "common/exchange_calendar.h"
+#include "sim/common/exchange_calendar.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "common/fault_mode.h"
+#include "sim/common/fault_mode.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "common/record_faults.h"
+#include "sim/common/record_faults.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "common/fault_mode.h"
+#include "sim/common/fault_mode.h"
 
 namespace pex::sim {
 namespace {

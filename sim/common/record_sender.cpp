@@ -1,4 +1,4 @@
-#include "common/record_sender.h"
+#include "sim/common/record_sender.h"
 
 #include <QTcpSocket>
 

@@ -1,4 +1,4 @@
-#include "common/refusing_port.h"
+#include "sim/common/refusing_port.h"
 
 #include <QHostAddress>
 

@@ -1,4 +1,4 @@
-#include "common/sim_log.h"
+#include "sim/common/sim_log.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
-#include "market/market_faults.h"
+#include "sim/market/market_faults.h"
 
 #include <string>
 
-#include "common/record_faults.h"
-#include "feeds/market/market_rows.h"
+#include "sim/common/record_faults.h"
+#include "model/market/market_rows.h"
 
 namespace pex::sim {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "common/fault_mode.h"
-#include "feeds/market/market_record.h"
+#include "sim/common/fault_mode.h"
+#include "model/market/market_record.h"
 
 namespace pex::sim {
 

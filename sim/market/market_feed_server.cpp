@@ -1,4 +1,4 @@
-#include "market/market_feed_server.h"
+#include "sim/market/market_feed_server.h"
 
 #include <QHostAddress>
 #include <QTcpSocket>
@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <deque>
 
-#include "common/record_sender.h"
+#include "sim/common/record_sender.h"
 #include "core/cp949.h"
 #include "core/record_reassembler.h"
-#include "feeds/market/market_record_writer.h"
-#include "feeds/market/market_rows.h"
-#include "market/market_faults.h"
+#include "model/market/market_record_writer.h"
+#include "model/market/market_rows.h"
+#include "sim/market/market_faults.h"
 
 namespace pex::sim {
 namespace {

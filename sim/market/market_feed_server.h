@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "common/fault_mode.h"
-#include "common/refusing_port.h"
+#include "sim/common/fault_mode.h"
+#include "sim/common/refusing_port.h"
 #include "core/date_time.h"
-#include "market/market_model.h"
-#include "market/market_scenario.h"
+#include "sim/market/market_model.h"
+#include "sim/market/market_scenario.h"
 
 class QTcpSocket;
 

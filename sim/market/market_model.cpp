@@ -1,6 +1,6 @@
-#include "market/market_model.h"
+#include "sim/market/market_model.h"
 
-#include "common/exchange_calendar.h"
+#include "sim/common/exchange_calendar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include <unordered_map>
 
 #include "core/cp949.h"
-#include "feeds/market/market_record_writer.h"
-#include "market/stock_universe.h"
+#include "model/market/market_record_writer.h"
+#include "sim/market/stock_universe.h"
 
 namespace pex::sim {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "core/date_time.h"
-#include "feeds/market/market_record.h"
-#include "feeds/market/market_rows.h"
-#include "market/sim_random.h"
+#include "model/market/market_record.h"
+#include "model/market/market_rows.h"
+#include "sim/market/sim_random.h"
 
 namespace pex::sim {
 

@@ -1,4 +1,4 @@
-#include "market/market_scenario.h"
+#include "sim/market/market_scenario.h"
 
 #include <cerrno>
 #include <charconv>
@@ -12,7 +12,7 @@
 #include "core/cp949.h"
 #include "core/date_time.h"
 #include "core/text.h"
-#include "feeds/market/market_record_writer.h"
+#include "model/market/market_record_writer.h"
 
 namespace pex::sim {
 namespace {

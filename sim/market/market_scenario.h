@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/short_string.h"
-#include "feeds/market/market_record.h"
+#include "model/market/market_record.h"
 
 namespace pex::sim {
 

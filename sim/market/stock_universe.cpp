@@ -1,4 +1,4 @@
-#include "market/stock_universe.h"
+#include "sim/market/stock_universe.h"
 
 namespace pex::sim {
 namespace {

@@ -1,7 +1,7 @@
-#include "strategy/strategy_faults.h"
+#include "sim/strategy/strategy_faults.h"
 
-#include "common/record_faults.h"
-#include "feeds/strategy/strategy_rows.h"
+#include "sim/common/record_faults.h"
+#include "model/strategy/strategy_rows.h"
 
 namespace pex::sim {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "common/fault_mode.h"
-#include "feeds/strategy/strategy_record.h"
+#include "sim/common/fault_mode.h"
+#include "model/strategy/strategy_record.h"
 
 namespace pex::sim {
 

@@ -1,4 +1,4 @@
-#include "strategy/strategy_feed_server.h"
+#include "sim/strategy/strategy_feed_server.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -8,11 +8,11 @@
 #include <cmath>
 #include <vector>
 
-#include "common/record_sender.h"
-#include "common/sim_log.h"
-#include "strategy/strategy_faults.h"
-#include "feeds/strategy/strategy_rows.h"
-#include "market/market_model.h"
+#include "sim/common/record_sender.h"
+#include "sim/common/sim_log.h"
+#include "sim/strategy/strategy_faults.h"
+#include "model/strategy/strategy_rows.h"
+#include "sim/market/market_model.h"
 
 namespace pex::sim {
 namespace {

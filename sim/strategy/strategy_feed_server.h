@@ -8,12 +8,12 @@
 #include <map>
 #include <memory>
 
-#include "common/fault_mode.h"
-#include "common/refusing_port.h"
+#include "sim/common/fault_mode.h"
+#include "sim/common/refusing_port.h"
 #include "core/client_config.h"
 #include "core/date_time.h"
-#include "strategy/strategy_model.h"
-#include "strategy/strategy_request_joiner.h"
+#include "sim/strategy/strategy_model.h"
+#include "sim/strategy/strategy_request_joiner.h"
 
 class QTcpServer;
 class QTcpSocket;

@@ -1,6 +1,6 @@
-#include "strategy/strategy_model.h"
+#include "sim/strategy/strategy_model.h"
 
-#include "common/exchange_calendar.h"
+#include "sim/common/exchange_calendar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include <numeric>
 
 #include "core/cp949.h"
-#include "feeds/strategy/strategy_record_writer.h"
-#include "market/stock_universe.h"
+#include "model/strategy/strategy_record_writer.h"
+#include "sim/market/stock_universe.h"
 
 namespace pex::sim {
 namespace {

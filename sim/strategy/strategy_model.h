@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "core/date_time.h"
-#include "feeds/strategy/strategy_record.h"
-#include "feeds/strategy/strategy_rows.h"
-#include "market/sim_random.h"
+#include "model/strategy/strategy_record.h"
+#include "model/strategy/strategy_rows.h"
+#include "sim/market/sim_random.h"
 
 namespace pex::sim {
 

@@ -1,7 +1,7 @@
-#include "strategy/strategy_request_joiner.h"
+#include "sim/strategy/strategy_request_joiner.h"
 
 #include "core/record_reader.h"
-#include "feeds/strategy/strategy_record.h"
+#include "model/strategy/strategy_record.h"
 
 namespace pex::sim {
 

@@ -1,4 +1,4 @@
-#include "web/http_message.h"
+#include "sim/web/http_message.h"
 
 namespace pex::sim {
 

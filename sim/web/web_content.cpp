@@ -1,4 +1,4 @@
-#include "web/web_content.h"
+#include "sim/web/web_content.h"
 
 #include <cstdio>
 #include <vector>

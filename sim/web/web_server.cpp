@@ -1,12 +1,12 @@
-#include "web/web_server.h"
+#include "sim/web/web_server.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 
-#include "common/sim_log.h"
-#include "web/http_message.h"
+#include "sim/common/sim_log.h"
+#include "sim/web/http_message.h"
 
 namespace pex::sim {
 namespace {

@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QString>
 
-#include "web/web_content.h"
+#include "sim/web/web_content.h"
 
 class QTcpServer;
 class QTcpSocket;

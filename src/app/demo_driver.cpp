@@ -4,9 +4,9 @@
 #include <QPushButton>
 #include <cstdio>
 
-#include "account/login_window.h"
-#include "ui/main_window.h"
-#include "widgets/aligned_grid.h"
+#include "gui/login/login_window.h"
+#include "gui/main/main_window.h"
+#include "gui/grid/aligned_grid.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "ui/log_categories.h"
+#include "session/log_categories.h"
 
 namespace pex {
 

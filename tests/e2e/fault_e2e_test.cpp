@@ -11,16 +11,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "account/login_window.h"
+#include "gui/login/login_window.h"
 #include "core/cp949.h"
-#include "feeds/market/market_rows.h"
-#include "feeds/market/signal_grid.h"
-#include "feeds/strategy/strategy_result_list.h"
-#include "feeds/strategy/strategy_rows.h"
+#include "model/market/market_rows.h"
+#include "model/market/signal_grid.h"
+#include "model/strategy/strategy_result_list.h"
+#include "model/strategy/strategy_rows.h"
 #include "support/sim_client.h"
-#include "ui/fonts.h"
-#include "ui/main_window.h"
-#include "widgets/aligned_grid.h"
+#include "gui/platform/fonts.h"
+#include "gui/main/main_window.h"
+#include "gui/grid/aligned_grid.h"
 
 namespace pex {
 

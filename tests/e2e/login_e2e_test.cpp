@@ -8,13 +8,13 @@
 #include <QTimer>
 #include <functional>
 
-#include "account/login_window.h"
-#include "settings/qt_settings_store.h"
+#include "gui/login/login_window.h"
+#include "session/qt_settings_store.h"
 #include "support/fake_services.h"
 #include "support/simulator_process.h"
-#include "ui/fonts.h"
-#include "ui/main_window.h"
-#include "ui/qt_update_platform.h"
+#include "gui/platform/fonts.h"
+#include "gui/main/main_window.h"
+#include "gui/platform/qt_update_platform.h"
 
 namespace pex {
 

@@ -13,10 +13,10 @@
 #include <QTest>
 #include <memory>
 
-#include "account/login_window.h"
+#include "gui/login/login_window.h"
 #include "support/fake_services.h"
 #include "support/simulator_process.h"
-#include "ui/fonts.h"
+#include "gui/platform/fonts.h"
 
 namespace pex {
 

@@ -7,14 +7,14 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "account/login_window.h"
+#include "gui/login/login_window.h"
 #include "core/cp949.h"
-#include "feeds/market/market_rows.h"
+#include "model/market/market_rows.h"
 #include "support/fake_services.h"
 #include "support/simulator_process.h"
-#include "ui/fonts.h"
-#include "ui/main_window.h"
-#include "widgets/aligned_grid.h"
+#include "gui/platform/fonts.h"
+#include "gui/main/main_window.h"
+#include "gui/grid/aligned_grid.h"
 
 namespace pex {
 

@@ -18,7 +18,7 @@
 
 #include <optional>
 
-#include "account/account_record.h"
+#include "model/account/account_record.h"
 #include "core/cp949.h"
 #include "core/record_reader.h"
 

@@ -7,14 +7,14 @@
 #include <QWidget>
 #include <deque>
 
-#include "account/login_window.h"
-#include "app/update_check.h"
+#include "gui/login/login_window.h"
+#include "model/update/update_check.h"
 #include "core/date_time.h"
-#include "hts/simulated_desktop.h"
-#include "settings/key_value_store.h"
-#include "ui/client_services.h"
-#include "ui/lifecycle.h"
-#include "ui/prompter.h"
+#include "model/broker/simulated_desktop.h"
+#include "model/settings/key_value_store.h"
+#include "gui/platform/client_services.h"
+#include "session/lifecycle.h"
+#include "gui/platform/prompter.h"
 
 namespace pex::testing {
 

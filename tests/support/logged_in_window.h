@@ -6,13 +6,13 @@
 #include <QTimer>
 #include <memory>
 
-#include "account/login_window.h"
+#include "gui/login/login_window.h"
 #include "core/cp949.h"
-#include "feeds/market/market_record.h"
+#include "model/market/market_record.h"
 #include "support/fake_peer.h"
 #include "support/fake_services.h"
 #include "support/scripted_account_peer.h"
-#include "ui/main_window.h"
+#include "gui/main/main_window.h"
 
 namespace pex::testing {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "account/account_record.h"
+#include "model/account/account_record.h"
 #include "core/record_reassembler.h"
 
 namespace pex::testing {

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "account/login_window.h"
+#include "gui/login/login_window.h"
 #include "support/fake_services.h"
 #include "support/simulator_process.h"
-#include "ui/main_window.h"
+#include "gui/main/main_window.h"
 
 namespace pex::testing {
 

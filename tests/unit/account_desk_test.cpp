@@ -1,10 +1,10 @@
-#include "account/account_desk.h"
+#include "sim/account/account_desk.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
-#include "account/server_directory.h"
+#include "sim/account/server_directory.h"
 #include "core/cp949.h"
 #include "core/record_reader.h"
 #include "core/record_writer.h"

@@ -1,4 +1,4 @@
-#include "account/account_record.h"
+#include "model/account/account_record.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "ui/alarm_player.h"
+#include "gui/platform/alarm_player.h"
 
 namespace pex {
 namespace {

@@ -3,12 +3,12 @@
 #include <limits>
 
 #include "core/cp949.h"
-#include "feeds/market/market_record_writer.h"
-#include "feeds/market/signed_cell.h"
-#include "feeds/market/theme_grid.h"
-#include "ui/flash_slots.h"
-#include "ui/grid_setup.h"
-#include "ui/row_bands.h"
+#include "model/market/market_record_writer.h"
+#include "model/market/signed_cell.h"
+#include "model/market/theme_grid.h"
+#include "model/display/flash_slots.h"
+#include "model/display/grid_setup.h"
+#include "model/display/row_bands.h"
 
 namespace pex {
 namespace {

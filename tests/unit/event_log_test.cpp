@@ -1,11 +1,11 @@
-#include "feeds/market/event_log.h"
+#include "model/market/event_log.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "core/cp949.h"
-#include "feeds/market/market_record_writer.h"
+#include "model/market/market_record_writer.h"
 
 namespace pex {
 namespace {

@@ -1,4 +1,4 @@
-#include "widgets/grid_geometry.h"
+#include "model/grid/grid_geometry.h"
 
 #include <gtest/gtest.h>
 

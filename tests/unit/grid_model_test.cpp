@@ -1,4 +1,4 @@
-#include "widgets/grid_model.h"
+#include "model/grid/grid_model.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "widgets/cell_properties.h"
-#include "widgets/color.h"
-#include "widgets/font_names.h"
+#include "model/grid/cell_properties.h"
+#include "core/color.h"
+#include "model/grid/font_names.h"
 
 namespace pex {
 namespace {

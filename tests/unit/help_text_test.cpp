@@ -6,7 +6,7 @@
 #include <QStringList>
 
 #include "app/command_line.h"
-#include "app/sim_options.h"
+#include "sim/app/sim_options.h"
 
 namespace pex {
 namespace {

@@ -1,4 +1,4 @@
-#include "hts/hts_link.h"
+#include "model/broker/hts_link.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "hts/hts_screens.h"
-#include "hts/simulated_broker.h"
-#include "hts/simulated_desktop.h"
+#include "model/broker/hts_screens.h"
+#include "model/broker/simulated_broker.h"
+#include "model/broker/simulated_desktop.h"
 
 namespace pex {
 namespace {

@@ -5,7 +5,7 @@
 #include <QLoggingCategory>
 #include <vector>
 
-#include "ui/log_categories.h"
+#include "session/log_categories.h"
 
 namespace pex {
 namespace {

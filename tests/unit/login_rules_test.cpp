@@ -1,8 +1,8 @@
-#include "account/login_rules.h"
+#include "model/account/login_rules.h"
 
 #include <gtest/gtest.h>
 
-#include "app/update_check.h"
+#include "model/update/update_check.h"
 
 namespace pex {
 namespace {

@@ -1,8 +1,8 @@
-#include "ui/main_sort.h"
+#include "model/display/main_sort.h"
 
 #include <gtest/gtest.h>
 
-#include "ui/grid_setup.h"
+#include "model/display/grid_setup.h"
 
 namespace pex {
 namespace {

@@ -1,4 +1,4 @@
-#include "account/maintenance_rules.h"
+#include "model/account/maintenance_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -14,10 +14,10 @@
 #include <set>
 
 #include "core/record_reassembler.h"
-#include "feeds/market/market_record_writer.h"
-#include "feeds/market/market_rows.h"
-#include "feeds/market/market_tables.h"
-#include "market/market_feed_server.h"
+#include "model/market/market_record_writer.h"
+#include "model/market/market_rows.h"
+#include "model/market/market_tables.h"
+#include "sim/market/market_feed_server.h"
 
 namespace pex::sim {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "core/cp949.h"
 #include "core/date_time.h"
-#include "feeds/market/market_rows.h"
-#include "market/market_model.h"
+#include "model/market/market_rows.h"
+#include "sim/market/market_model.h"
 
 namespace pex::sim {
 namespace {

@@ -8,9 +8,9 @@
 #include "core/date_time.h"
 #include "core/extended_real.h"
 #include "core/record_writer.h"
-#include "feeds/market/market_record.h"
-#include "feeds/market/market_record_writer.h"
-#include "feeds/market/market_rows.h"
+#include "model/market/market_record.h"
+#include "model/market/market_record_writer.h"
+#include "model/market/market_rows.h"
 
 namespace pex {
 namespace {

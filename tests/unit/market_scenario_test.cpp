@@ -4,8 +4,8 @@
 
 #include "core/cp949.h"
 #include "core/date_time.h"
-#include "feeds/market/market_rows.h"
-#include "market/market_scenario.h"
+#include "model/market/market_rows.h"
+#include "sim/market/market_scenario.h"
 
 namespace pex::sim {
 namespace {

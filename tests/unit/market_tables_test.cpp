@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/record_reassembler.h"
-#include "feeds/market/market_record_writer.h"
-#include "feeds/market/market_tables.h"
+#include "model/market/market_record_writer.h"
+#include "model/market/market_tables.h"
 
 namespace pex {
 namespace {

@@ -1,4 +1,4 @@
-#include "account/member_store.h"
+#include "sim/account/member_store.h"
 
 #include <gtest/gtest.h>
 

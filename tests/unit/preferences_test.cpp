@@ -1,4 +1,4 @@
-#include "settings/preferences.h"
+#include "model/settings/preferences.h"
 
 #include <gtest/gtest.h>
 

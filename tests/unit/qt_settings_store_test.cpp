@@ -1,4 +1,4 @@
-#include "settings/qt_settings_store.h"
+#include "session/qt_settings_store.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "settings/preferences.h"
+#include "model/settings/preferences.h"
 
 namespace pex {
 namespace {

@@ -1,13 +1,13 @@
-#include "feeds/market/signal_grid.h"
+#include "model/market/signal_grid.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
 #include "core/cp949.h"
-#include "feeds/market/market_record_writer.h"
-#include "feeds/market/signed_cell.h"
-#include "ui/row_bands.h"
+#include "model/market/market_record_writer.h"
+#include "model/market/signed_cell.h"
+#include "model/display/row_bands.h"
 
 namespace pex {
 namespace {

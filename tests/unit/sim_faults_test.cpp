@@ -7,16 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "account/account_faults.h"
-#include "common/fault_mode.h"
-#include "common/record_faults.h"
+#include "sim/account/account_faults.h"
+#include "sim/common/fault_mode.h"
+#include "sim/common/record_faults.h"
 #include "core/extended_real.h"
-#include "feeds/market/market_record_writer.h"
-#include "feeds/market/market_rows.h"
-#include "feeds/strategy/strategy_record_writer.h"
-#include "feeds/strategy/strategy_rows.h"
-#include "market/market_faults.h"
-#include "strategy/strategy_faults.h"
+#include "model/market/market_record_writer.h"
+#include "model/market/market_rows.h"
+#include "model/strategy/strategy_record_writer.h"
+#include "model/strategy/strategy_rows.h"
+#include "sim/market/market_faults.h"
+#include "sim/strategy/strategy_faults.h"
 
 namespace pex::sim {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/sim_options.h"
+#include "sim/app/sim_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "hts/simulated_desktop.h"
+#include "model/broker/simulated_desktop.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
-#include "hts/hts_screens.h"
-#include "hts/simulated_broker.h"
-#include "hts/window_search.h"
+#include "model/broker/hts_screens.h"
+#include "model/broker/simulated_broker.h"
+#include "model/broker/window_search.h"
 
 namespace pex {
 namespace {

@@ -1,4 +1,4 @@
-#include "hts/stock_row_text.h"
+#include "model/broker/stock_row_text.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "core/cp949.h"
 #include "core/record_reassembler.h"
 #include "core/record_writer.h"
-#include "feeds/strategy/strategy_dispatch.h"
-#include "feeds/strategy/strategy_record_writer.h"
-#include "feeds/strategy/strategy_result_list.h"
+#include "model/strategy/strategy_dispatch.h"
+#include "model/strategy/strategy_record_writer.h"
+#include "model/strategy/strategy_result_list.h"
 
 namespace pex {
 namespace {

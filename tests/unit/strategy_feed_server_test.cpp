@@ -12,10 +12,10 @@
 #include <functional>
 
 #include "core/date_time.h"
-#include "feeds/strategy/strategy_record.h"
-#include "feeds/strategy/strategy_record_writer.h"
-#include "feeds/strategy/strategy_rows.h"
-#include "strategy/strategy_feed_server.h"
+#include "model/strategy/strategy_record.h"
+#include "model/strategy/strategy_record_writer.h"
+#include "model/strategy/strategy_rows.h"
+#include "sim/strategy/strategy_feed_server.h"
 
 namespace pex::sim {
 namespace {

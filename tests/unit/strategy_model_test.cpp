@@ -9,10 +9,10 @@
 
 #include "core/cp949.h"
 #include "core/date_time.h"
-#include "feeds/strategy/strategy_record_writer.h"
-#include "feeds/strategy/strategy_rows.h"
-#include "strategy/strategy_model.h"
-#include "strategy/strategy_request_joiner.h"
+#include "model/strategy/strategy_record_writer.h"
+#include "model/strategy/strategy_rows.h"
+#include "sim/strategy/strategy_model.h"
+#include "sim/strategy/strategy_request_joiner.h"
 
 namespace pex::sim {
 namespace {

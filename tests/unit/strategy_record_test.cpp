@@ -7,9 +7,9 @@
 
 #include "core/cp949.h"
 #include "core/record_writer.h"
-#include "feeds/strategy/strategy_record.h"
-#include "feeds/strategy/strategy_record_writer.h"
-#include "feeds/strategy/strategy_rows.h"
+#include "model/strategy/strategy_record.h"
+#include "model/strategy/strategy_record_writer.h"
+#include "model/strategy/strategy_rows.h"
 
 namespace pex {
 namespace {

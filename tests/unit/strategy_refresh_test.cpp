@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/date_time.h"
-#include "feeds/strategy/strategy_refresh.h"
+#include "model/strategy/strategy_refresh.h"
 
 namespace pex {
 namespace {

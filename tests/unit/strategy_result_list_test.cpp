@@ -7,12 +7,12 @@
 
 #include "core/cp949.h"
 #include "core/number_format.h"
-#include "feeds/market/signed_cell.h"
-#include "feeds/strategy/sort_header.h"
-#include "feeds/strategy/strategy_record_writer.h"
-#include "feeds/strategy/strategy_result_list.h"
-#include "feeds/strategy/strategy_rows.h"
-#include "widgets/grid_model.h"
+#include "model/market/signed_cell.h"
+#include "model/strategy/sort_header.h"
+#include "model/strategy/strategy_record_writer.h"
+#include "model/strategy/strategy_result_list.h"
+#include "model/strategy/strategy_rows.h"
+#include "model/grid/grid_model.h"
 
 namespace pex {
 namespace {

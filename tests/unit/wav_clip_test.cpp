@@ -1,4 +1,4 @@
-#include "ui/wav_clip.h"
+#include "model/alarm/wav_clip.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "web/web_content.h"
+#include "sim/web/web_content.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 
 #include "core/client_config.h"
-#include "web/http_message.h"
+#include "sim/web/http_message.h"
 
 namespace pex::sim {
 namespace {

@@ -1,8 +1,8 @@
-#include "hts/window_search.h"
+#include "model/broker/window_search.h"
 
 #include <gtest/gtest.h>
 
-#include "hts/simulated_desktop.h"
+#include "model/broker/simulated_desktop.h"
 
 namespace pex {
 namespace {

@@ -6,11 +6,11 @@
 #include <QTabBar>
 #include <QTest>
 
-#include "feeds/market/market_record_writer.h"
-#include "hts/simulated_broker.h"
+#include "model/market/market_record_writer.h"
+#include "model/broker/simulated_broker.h"
 #include "support/logged_in_window.h"
-#include "ui/fonts.h"
-#include "widgets/aligned_grid.h"
+#include "gui/platform/fonts.h"
+#include "gui/grid/aligned_grid.h"
 
 namespace pex {
 

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <cstdio>
 
-#include "widgets/aligned_grid.h"
+#include "gui/grid/aligned_grid.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "widgets/aligned_grid.h"
+#include "gui/grid/aligned_grid.h"
 
 #include <QFontMetrics>
 #include <QImage>

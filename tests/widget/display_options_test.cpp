@@ -6,12 +6,12 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "feeds/market/market_record_writer.h"
-#include "feeds/strategy/strategy_record.h"
-#include "feeds/strategy/strategy_record_writer.h"
+#include "model/market/market_record_writer.h"
+#include "model/strategy/strategy_record.h"
+#include "model/strategy/strategy_record_writer.h"
 #include "support/logged_in_window.h"
-#include "ui/fonts.h"
-#include "widgets/aligned_grid.h"
+#include "gui/platform/fonts.h"
+#include "gui/grid/aligned_grid.h"
 
 namespace pex {
 

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "support/fake_peer.h"
-#include "ui/feed_reader.h"
+#include "session/feed_reader.h"
 
 namespace pex {
 

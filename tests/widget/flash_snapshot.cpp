@@ -5,10 +5,10 @@
 #include <QTest>
 #include <cstdio>
 
-#include "feeds/market/market_record_writer.h"
+#include "model/market/market_record_writer.h"
 #include "support/logged_in_window.h"
-#include "ui/fonts.h"
-#include "widgets/aligned_grid.h"
+#include "gui/platform/fonts.h"
+#include "gui/grid/aligned_grid.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

@@ -7,11 +7,11 @@
 #include <QTest>
 #include <cmath>
 
-#include "account/login_window.h"
+#include "gui/login/login_window.h"
 #include "support/fake_services.h"
 #include "support/logged_in_window.h"
-#include "ui/fonts.h"
-#include "widgets/aligned_grid.h"
+#include "gui/platform/fonts.h"
+#include "gui/grid/aligned_grid.h"
 
 namespace pex {
 

@@ -6,13 +6,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "account/account_record.h"
-#include "account/login_window.h"
+#include "model/account/account_record.h"
+#include "gui/login/login_window.h"
 #include "core/cp949.h"
 #include "core/record_reader.h"
 #include "support/fake_peer.h"
 #include "support/fake_services.h"
-#include "ui/fonts.h"
+#include "gui/platform/fonts.h"
 
 namespace pex {
 

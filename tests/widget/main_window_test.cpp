@@ -4,12 +4,12 @@
 #include <QTest>
 #include <random>
 
-#include "feeds/market/market_record_writer.h"
-#include "feeds/market/market_rows.h"
+#include "model/market/market_record_writer.h"
+#include "model/market/market_rows.h"
 #include "support/logged_in_window.h"
-#include "ui/flash_slots.h"
-#include "ui/fonts.h"
-#include "widgets/aligned_grid.h"
+#include "model/display/flash_slots.h"
+#include "gui/platform/fonts.h"
+#include "gui/grid/aligned_grid.h"
 
 namespace pex {
 

@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <cstdio>
 
-#include "account/login_window.h"
+#include "gui/login/login_window.h"
 #include "support/fake_services.h"
-#include "ui/fonts.h"
+#include "gui/platform/fonts.h"
 
 namespace {
 

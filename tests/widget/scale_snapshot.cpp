@@ -6,9 +6,9 @@
 #include <QTest>
 #include <cstdio>
 
-#include "feeds/market/market_record_writer.h"
+#include "model/market/market_record_writer.h"
 #include "support/logged_in_window.h"
-#include "ui/fonts.h"
+#include "gui/platform/fonts.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);

@@ -4,12 +4,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "account/login_window.h"
+#include "gui/login/login_window.h"
 #include "core/cp949.h"
 #include "support/fake_services.h"
 #include "support/scripted_account_peer.h"
-#include "ui/fonts.h"
-#include "ui/main_window.h"
+#include "gui/platform/fonts.h"
+#include "gui/main/main_window.h"
 
 namespace pex {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "fake_broker_layout.h"
-#include "hts/hts_screens.h"
-#include "hts/simulated_broker.h"
-#include "hts/simulated_desktop.h"
+#include "model/broker/hts_screens.h"
+#include "model/broker/simulated_broker.h"
+#include "model/broker/simulated_desktop.h"
 
 namespace pex::fake_broker {
 namespace {

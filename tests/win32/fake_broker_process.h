@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "hts/window_system.h"
+#include "model/broker/window_system.h"
 
 namespace pex {
 

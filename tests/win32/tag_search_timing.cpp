@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "fake_broker_process.h"
-#include "hts/win32_window_system.h"
-#include "hts/window_search.h"
+#include "model/broker/win32_window_system.h"
+#include "model/broker/window_search.h"
 
 namespace {
 

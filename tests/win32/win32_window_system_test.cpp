@@ -1,7 +1,7 @@
 // The broker link on real windows: the Win32 window calls against the fake
 // broker, a separate process whose windows are shaped like the broker
 // programs' (fake_broker.cpp).
-#include "hts/win32_window_system.h"
+#include "model/broker/win32_window_system.h"
 
 #include <gtest/gtest.h>
 
@@ -16,9 +16,9 @@
 #include "core/date_time.h"
 #include "fake_broker_layout.h"
 #include "fake_broker_process.h"
-#include "hts/hts_link.h"
-#include "hts/hts_screens.h"
-#include "hts/window_search.h"
+#include "model/broker/hts_link.h"
+#include "model/broker/hts_screens.h"
+#include "model/broker/window_search.h"
 
 namespace pex {
 namespace {

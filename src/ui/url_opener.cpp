@@ -1,9 +1,0 @@
-#include "ui/url_opener.h"
-
-#include <QDesktopServices>
-
-namespace pex {
-
-void DesktopUrlOpener::Open(const QUrl& url) { QDesktopServices::openUrl(url); }
-
-}  // namespace pex
