@@ -37,11 +37,11 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "event_log_memory: the window did not log in\n");
     return 1;
   }
-  rig.window->SBtnLog()->click();  // the log panel shown, as a trader would have it
+  rig.window->log_button()->click();  // the log panel shown, as a trader would have it
   QTest::qWait(100);
   const std::string names[] = {pex::Utf8ToCp949("삼성전자"), pex::Utf8ToCp949("SK하이닉스"),
                                pex::Utf8ToCp949("에코프로비엠"), pex::Utf8ToCp949("카카오")};
-  const int bound = static_cast<int>(rig.window->event_log().capacity());
+  const int bound = static_cast<int>(rig.window->market_feed().event_log().capacity());
   const long start = ResidentKb();
   long at_bound = 0;
   int sent = 0;
@@ -65,7 +65,7 @@ int main(int argc, char* argv[]) {
   QTest::qWait(200);
   const long end = ResidentKb();
   std::printf("lines kept: %zu; one line costs %.0f bytes; %d lines past the bound add %ld kB\n",
-              rig.window->event_log().lines().size(), (at_bound - start) * 1024.0 / bound,
+              rig.window->market_feed().event_log().lines().size(), (at_bound - start) * 1024.0 / bound,
               sent - bound, end - at_bound);
   return 0;
 }

@@ -40,6 +40,7 @@
 #include "support/scripted_account_peer.h"
 #include "session/feed_reader.h"
 #include "gui/platform/fonts.h"
+#include "app/client.h"
 #include "gui/main/main_window.h"
 
 namespace {
@@ -132,28 +133,17 @@ double PlainLoop(Sender& sender, int count) {
   return got == total ? count / Seconds(sender.started(), end) : 0.0;
 }
 
-// Takes the steps a dispatch hands on and does nothing with them.
-class NoDisplay : public pex::MarketDispatchListener {
- public:
-  void BuildThemeGrid() override {}
-  void CBoxOrdWinChange() override {}
-  void LogPositionChanges(const pex::MarketRecord&, const pex::MarketRecord&) override {}
-  void BuildSignalGrid(const pex::MarketRecord&, const pex::MarketRecord&, int) override {}
-  void LogHistory(const pex::MarketRecord&) override {}
-};
-
-// The client's reading path: a QTcpSocket, the FeedReader, the tables'
-// dispatch as the window calls it (the window's display work left out).
+// The client's reading path: a QTcpSocket, the FeedReader, the market state
+// as the market feed applies each record (the window's display work left out).
 double ClientPath(Sender& sender, int count) {
   sender.Serve(count);
-  pex::MarketTables tables;
-  NoDisplay listener;
+  pex::MarketState state;
   QTcpSocket socket;
   QEventLoop loop;
   int got = 0;
   Clock::time_point end;
   pex::FeedReader reader(socket, kSize, [&](std::span<const std::uint8_t> record) {
-    tables.Dispatch(record, 0, listener);
+    state.Apply(record, 0);
     if (++got == count) {
       end = Clock::now();
       loop.quit();
@@ -189,10 +179,11 @@ double WholeWindow(Sender& sender, int count, const std::vector<std::uint8_t>& l
   config.market_port = sender.port();
   config.strategy_port = 1;  // nothing there: one error box, recorded by the fake prompter
   sender.Serve(count, last);
-  pex::TFormSigSvr window(config, fakes.services());
+  pex::Client window_client(config, fakes.services());
+    pex::MainWindow& window = window_client.main_window();
   QTimer press;
   QObject::connect(&press, &QTimer::timeout, [&] {
-    pex::TFormLogin* login = window.login_window();
+    pex::LoginDialog* login = window_client.login_dialog();
     if (login == nullptr || !login->isVisible() ||
         login->findChild<QComboBox*>(QStringLiteral("CBoxServer"))->count() == 0) {
       return;
@@ -201,9 +192,9 @@ double WholeWindow(Sender& sender, int count, const std::vector<std::uint8_t>& l
     login->findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
   });
   press.start(10);
-  if (!window.FormCreate()) return 0.0;
+  if (!window_client.Start()) return 0.0;
   window.show();
-  const pex::MarketTables& tables = window.market_tables();
+  const pex::MarketTables& tables = window.market_feed().tables();
   QElapsedTimer bound;
   bound.start();
   while (!tables.Get(pex::MarketTable::kThemeStocks).current.Is(pex::kTagThemeStocks) && bound.elapsed() < 300000) {

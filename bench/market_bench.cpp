@@ -43,7 +43,7 @@ void BM_ReassembleAndDispatchToday(benchmark::State& state) {
       reassembler.Feed(bytes.subspan(at, std::min(piece, bytes.size() - at)),
                        [&](std::span<const std::uint8_t> whole) {
                          benchmark::DoNotOptimize(
-                             tables.Dispatch(MarketRecord::FromBytes(whole), 0));
+                             tables.Store(MarketRecord::FromBytes(whole)));
                        });
     }
   }

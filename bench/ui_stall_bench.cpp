@@ -1,7 +1,7 @@
 // UI stall: how late a 16 ms timer of the client's own thread fires while
 // the simulator streams the market at its normal pace (the four lists every
 // second) and at ten times that pace (every 100 ms), as a fraction of a
-// 60 Hz frame (16.7 ms). The window is the real TFormSigSvr in this process,
+// 60 Hz frame (16.7 ms). The window is the real MainWindow in this process,
 // logged in against kivopex-sim on free ports, shown on the offscreen
 // platform, tab 0 (each featured-stock record rebuilds and repaints the main
 // grid). Three runs show what comes from elsewhere: a plain loop of 16 ms
@@ -176,7 +176,7 @@ Stall Measure(const QStringList& sim_arguments, int seconds) {
     settle.exec();
   }
 
-  const pex::MarketTables& tables = client.window->market_tables();
+  const pex::MarketTables& tables = client.window->market_feed().tables();
   pex::MarketRecord featured = tables.Get(pex::MarketTable::kFeatured).current;
   int featured_records = 0;
   QTimer featured_watch;

@@ -1,7 +1,8 @@
-// The market feed as the main window takes it: a byte stream cut into reads,
-// joined into 9616-byte records, dispatched into the six table pairs, and the
-// steps run on a listener that rebuilds the main and theme grids, logs entries
-// and exits and the history, and ticks the row flashing.
+// The market feed as the client takes it: a byte stream cut into reads,
+// joined into 9616-byte records, applied to the market state (the six table
+// pairs and the event log), and handed to the market list presenter, which
+// rebuilds the stock grid of the tab on show and the theme grid; the row
+// flashing ticks between records and the tab changes now and then.
 //
 // Input: one byte of view settings (active tab and main-grid order), one byte
 // that chooses how the stream is cut into reads, then the stream itself.
@@ -16,12 +17,14 @@
 #include "core/record_reassembler.h"
 #include "model/market/event_log.h"
 #include "model/market/market_record.h"
+#include "model/market/market_state.h"
 #include "model/market/market_tables.h"
 #include "model/market/signal_grid.h"
 #include "model/market/theme_grid.h"
 #include "fuzz_input.h"
 #include "fuzz_support.h"
 #include "model/display/flash_slots.h"
+#include "model/display/market_list_presenter.h"
 #include "model/display/grid_setup.h"
 #include "model/grid/grid_model.h"
 
@@ -37,27 +40,27 @@ void CheckGridText(const GridModel& grid) {
   }
 }
 
-// What the main window does for each step, on models instead of widgets.
-class Window : public MarketDispatchListener {
+// What the main window does with each record, on grid models instead of widgets.
+class Window {
  public:
-  Window(const MarketTables& tables, SortSetting sort) : tables_(tables), sort_(sort) {
+  explicit Window(SortSetting sort)
+      : presenter_(state_.tables(), main_grid_, theme_grid_, slots_, sort) {
     SetUpMainGrid(main_grid_);
     SetUpThemeGrid(theme_grid_);
   }
 
-  void BuildThemeGrid() override {
-    pex::BuildThemeGrid(tables_.Get(MarketTable::kTheme).current, theme_grid_);
+  MarketUpdate Apply(std::span<const std::uint8_t> record, int tab) {
+    if (tab != tab_) {
+      tab_ = tab;
+      presenter_.ShowTab(tab, now_);
+    }
+    const MarketUpdate update = state_.Apply(record, now_);
+    Logged(update.events);
+    if (update.type == MarketRecordType::kThemeList) presenter_.ThemesChanged();
+    if (update.stored) presenter_.TableChanged(*update.stored, tab, now_);
+    return update;
   }
-  void CBoxOrdWinChange() override {}
-  void LogPositionChanges(const MarketRecord& current, const MarketRecord& previous) override {
-    Logged(pex::LogPositionChanges(current, previous, now_, log_));
-  }
-  void BuildSignalGrid(const MarketRecord& current, const MarketRecord& previous,
-                       int list_kind) override {
-    FUZZ_CHECK(list_kind >= 1 && list_kind <= 5);
-    pex::BuildSignalGrid(current, previous, list_kind, sort_, main_grid_, slots_, now_);
-  }
-  void LogHistory(const MarketRecord& record) override { Logged(pex::LogHistory(record, log_)); }
+  const MarketTables& tables() const { return state_.tables(); }
 
   // After each record: time moves on by 0.4 s and the flash timer ticks.
   void AfterRecord() {
@@ -69,29 +72,30 @@ class Window : public MarketDispatchListener {
     CheckGridText(theme_grid_);
     // A double click on any theme row reads inside the record.
     for (int i = -1; i <= kMarketRowCapacity; ++i) {
-      const std::string code = ThemeCodeAt(tables_.Get(MarketTable::kTheme).current, i);
+      const std::string code = ThemeCodeAt(tables().Get(MarketTable::kTheme).current, i);
       FUZZ_CHECK(code.size() <= 10);
     }
   }
 
  private:
   void Logged(const LoggedEvents& events) {
+    const EventLog& log = state_.event_log();
     const std::size_t before = lines_before_;
-    lines_before_ = log_.lines().size();
-    FUZZ_CHECK(log_.lines().size() <= kLogCapacity);
+    lines_before_ = log.lines().size();
+    FUZZ_CHECK(log.lines().size() <= kLogCapacity);
     FUZZ_CHECK(before + events.lines.size() - static_cast<std::size_t>(events.dropped) ==
-               log_.lines().size());
+               log.lines().size());
     // The newest line is on top.
-    if (!events.lines.empty()) FUZZ_CHECK(log_.lines().front() == events.lines.back());
+    if (!events.lines.empty()) FUZZ_CHECK(log.lines().front() == events.lines.back());
     for (const std::string& line : events.lines) FUZZ_CHECK(IsValidUtf8(line));
   }
 
-  const MarketTables& tables_;
-  SortSetting sort_;
+  MarketState state_{kLogCapacity};
   GridModel main_grid_;
   GridModel theme_grid_;
   FlashSlots slots_;
-  EventLog log_{kLogCapacity};
+  MarketListPresenter presenter_;
+  int tab_ = 0;
   std::size_t lines_before_ = 0;
   DateTime now_ = 46368.375;  // a trading morning, 09:00
 };
@@ -106,9 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const StreamHeader header = ReadStreamHeader(data);
   const std::span<const std::uint8_t> stream(data + kStreamHeaderSize, size - kStreamHeaderSize);
 
-  MarketTables tables;
   // Tab -1 to 5 and sort column -1 to 10 (the grid orders columns 0 to 8 only).
-  Window window(tables, SortSetting{header.view % 12 - 1, (header.view & 0x80) ? -1 : 1});
+  Window window(SortSetting{header.view % 12 - 1, (header.view & 0x80) ? -1 : 1});
   RecordReassembler reassembler(kMarketRecordSize);
   std::size_t records = 0;
 
@@ -124,9 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const auto expected = stream.subspan(records * kMarketRecordSize, kMarketRecordSize);
       FUZZ_CHECK(std::equal(expected.begin(), expected.end(), record.bytes().begin()));
       const int active_tab = static_cast<int>((header.view / 12 + records) % 7) - 1;
-      const MarketDispatchResult result = tables.Dispatch(record, active_tab, window);
+      const MarketUpdate result = window.Apply(record.bytes(), active_tab);
       FUZZ_CHECK(result.dropped() == (ClassifyMarketRecord(record) == MarketRecordType::kUnknown));
-      if (result.stored) FUZZ_CHECK(tables.Get(*result.stored).current == record);
+      if (result.stored) FUZZ_CHECK(window.tables().Get(*result.stored).current == record);
       window.AfterRecord();
       ++records;
     }

@@ -4,11 +4,10 @@
 #include <QPushButton>
 #include <cstdio>
 
-#include "gui/login/login_window.h"
-#include "gui/main/main_window.h"
-#include "gui/grid/aligned_grid.h"
-
 #include <algorithm>
+
+#include "app/client.h"
+#include "gui/grid/aligned_grid.h"
 
 namespace pex {
 namespace {
@@ -21,15 +20,15 @@ void Save(QWidget* widget, const QString& path) {
 
 }  // namespace
 
-DemoDriver::DemoDriver(TFormSigSvr& window, DemoOptions options)
-    : window_(window), options_(std::move(options)) {
+DemoDriver::DemoDriver(Client& client, DemoOptions options)
+    : client_(client), options_(std::move(options)) {
   login_poll_.setInterval(100);
   connect(&login_poll_, &QTimer::timeout, this, &DemoDriver::PollLogin);
   login_poll_.start();
 }
 
 void DemoDriver::PollLogin() {
-  TFormLogin* login = window_.login_window();
+  LoginDialog* login = client_.login_dialog();
   if (login_done_ || login == nullptr || !login->isVisible()) return;
   auto* servers = login->findChild<QComboBox*>(QStringLiteral("CBoxServer"));
   if (servers == nullptr || servers->count() == 0) return;
@@ -45,11 +44,11 @@ void DemoDriver::PollLogin() {
 }
 
 void DemoDriver::MainWindowShown(QWidget* broker) {
-  if (options_.tab >= 0) window_.SelectTab(options_.tab);
+  if (options_.tab >= 0) client_.main_window().SelectTab(options_.tab);
   if (options_.strategy >= 0) {
     auto* poll = new QTimer(this);
     connect(poll, &QTimer::timeout, this, [this, poll] {
-      QComboBox* chooser = window_.CBoxSigList();
+      QComboBox* chooser = client_.main_window().strategy_combo();
       if (chooser->count() <= options_.strategy) return;
       poll->stop();
       chooser->setCurrentIndex(options_.strategy);
@@ -60,17 +59,17 @@ void DemoDriver::MainWindowShown(QWidget* broker) {
   // The double click comes shortly before the pictures, once rows are in.
   if (options_.double_click_row > 0) {
     QTimer::singleShot(std::max(0, options_.main_delay_ms - 1000), this, [this] {
-      window_.SAMastList()->model().SetRow(options_.double_click_row);
-      emit window_.SAMastList()->DblClick(options_.double_click_row);
+      client_.main_window().stock_grid()->model().SetRow(options_.double_click_row);
+      emit client_.main_window().stock_grid()->DblClick(options_.double_click_row);
     });
   }
   if (options_.main_screenshot.isEmpty()) return;
   QTimer::singleShot(options_.main_delay_ms, this, [this, broker] {
-    Save(&window_, options_.main_screenshot);
+    Save(&client_.main_window(), options_.main_screenshot);
     if (broker != nullptr && !options_.broker_screenshot.isEmpty()) {
       Save(broker, options_.broker_screenshot);
     }
-    if (options_.quit_after_screenshot) window_.close();
+    if (options_.quit_after_screenshot) client_.main_window().close();
   });
 }
 

@@ -6,7 +6,7 @@
 
 namespace pex {
 
-class TFormSigSvr;
+class Client;
 
 // Unattended runs for demos and screenshots: presses the connect button once
 // the server list is in, saves pictures of the login and main windows, and
@@ -31,7 +31,7 @@ struct DemoOptions {
 
 class DemoDriver : public QObject {
  public:
-  DemoDriver(TFormSigSvr& window, DemoOptions options);
+  DemoDriver(Client& client, DemoOptions options);
 
   // Called once the main window is shown; `broker` is the simulated broker
   // program's window, if any.
@@ -40,7 +40,7 @@ class DemoDriver : public QObject {
  private:
   void PollLogin();
 
-  TFormSigSvr& window_;
+  Client& client_;
   DemoOptions options_;
   QTimer login_poll_;
   bool login_done_ = false;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/client.h"
 #include "app/command_line.h"
 #include "app/demo_driver.h"
 #include "app/desktop_integration.h"
@@ -66,10 +67,11 @@ int main(int argc, char* argv[]) {
   const pex::ClientServices services{&prompter, &update, &settings, &clock,
                                      &lifecycle, &alarm,  &desktop,  &urls};
 
-  pex::TFormSigSvr window(config, services);
+  pex::Client client(config, services);
+  pex::MainWindow& window = client.main_window();
   std::unique_ptr<pex::DemoDriver> driver;
-  if (demo.active()) driver = std::make_unique<pex::DemoDriver>(window, demo);
-  if (!window.FormCreate()) return 0;
+  if (demo.active()) driver = std::make_unique<pex::DemoDriver>(client, demo);
+  if (!client.Start()) return 0;
   window.show();
   std::unique_ptr<pex::SimulatedBrokerWindow> broker_window;
   if (broker_screen) {

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gui/login/login_window.h"
+#include "gui/login/login_dialog.h"
 #include "core/cp949.h"
 #include "model/market/market_rows.h"
 #include "model/market/signal_grid.h"
@@ -81,12 +81,12 @@ std::vector<std::string> GridNames(const GridModel& grid) {
 
 // The main grid (tab 0, default order) shows exactly the today table's
 // current copy: every cell of every data row as a fresh build gives it.
-bool MainGridShowsToday(const TFormSigSvr& window) {
-  const MarketRecord& today = window.market_tables().Get(MarketTable::kToday).current;
+bool MainGridShowsToday(const MainWindow& window) {
+  const MarketRecord& today = window.market_feed().tables().Get(MarketTable::kToday).current;
   GridModel expected(kSignalGridColumns, kSignalGridDataRows + 1);
   FlashSlots flashes;
   BuildSignalGrid(today, today, 1, SortSetting{}, expected, flashes, 0);
-  const GridModel& shown = window.SAMastList()->model();
+  const GridModel& shown = window.stock_grid()->model();
   for (int r = 1; r <= kSignalGridDataRows; ++r) {
     for (int c = 0; c < kSignalGridColumns; ++c) {
       if (shown.Cell(c, r) != expected.Cell(c, r)) return false;
@@ -105,9 +105,9 @@ std::vector<MarketRecord> Tables(const MarketTables& tables) {
 }
 
 // The memo shows exactly the event log's lines, newest first.
-bool MemoShowsTheLog(const TFormSigSvr& window) {
-  const QStringList memo = window.MemoLog()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  const auto& lines = window.event_log().lines();
+bool MemoShowsTheLog(const MainWindow& window) {
+  const QStringList memo = window.event_log_view()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const auto& lines = window.market_feed().event_log().lines();
   if (static_cast<std::size_t>(memo.size()) != lines.size()) return false;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (memo[static_cast<qsizetype>(i)] != QString::fromStdString(lines[i])) return false;
@@ -116,12 +116,12 @@ bool MemoShowsTheLog(const TFormSigSvr& window) {
 }
 
 // The strategy grid shows what the current result gives, row for row.
-bool StrategyGridShowsTheResult(TFormSigSvr& window) {
+bool StrategyGridShowsTheResult(MainWindow& window) {
   GridModel expected;
-  expected.SetColCount(window.SASigList()->model().ColCount());
-  expected.SetRowCount(window.SASigList()->model().RowCount());
+  expected.SetColCount(window.strategy_grid()->model().ColCount());
+  expected.SetRowCount(window.strategy_grid()->model().RowCount());
   ShowStrategyResult(window.strategy_results().current(), expected);
-  const GridModel& shown = window.SASigList()->model();
+  const GridModel& shown = window.strategy_grid()->model();
   for (int r = 1; r < shown.RowCount(); ++r) {
     for (int c : {0, 1, 2, 3, 4, 9}) {
       if (shown.Cell(c, r) != expected.Cell(c, r)) return false;
@@ -179,9 +179,9 @@ class FaultEndToEndTest : public QObject {
     SimClient client(ConfigForSimulator(sim));
     QVERIFY(client.Login());
     LoopProbe probe;
-    TFormSigSvr& window = *client.window;
-    const MarketTables& tables = window.market_tables();
-    const GridModel& grid = window.SAMastList()->model();
+    MainWindow& window = *client.window;
+    const MarketTables& tables = window.market_feed().tables();
+    const GridModel& grid = window.stock_grid()->model();
     const QStringList& errors = client.fakes.prompter.errors;
 
     if (lists) {
@@ -200,11 +200,11 @@ class FaultEndToEndTest : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 5000);
       const std::vector<MarketRecord> kept = Tables(tables);
       const std::vector<std::string> shown = Cells(grid);
-      const std::size_t logged = window.event_log().lines().size();
+      const std::size_t logged = window.market_feed().event_log().lines().size();
       QTest::qWait(1000);
       QVERIFY(Tables(tables) == kept);
       QVERIFY(Cells(grid) == shown);
-      QCOMPARE(window.event_log().lines().size(), logged);
+      QCOMPARE(window.market_feed().event_log().lines().size(), logged);
       QVERIFY(tables.Get(MarketTable::kToday).current.RowCount() > 0);
     } else if (mode == "garbage" || mode == "drip") {
       // Records after the garbage (or after a dripped record) still arrive
@@ -235,7 +235,7 @@ class FaultEndToEndTest : public QObject {
       }
       QVERIFY(saw_high);
       QVERIFY(saw_low);
-      QVERIFY(window.SGThemaList()->model().RowCount() <= 31);
+      QVERIFY(window.theme_grid()->model().RowCount() <= 31);
     } else if (mode == "long-strings") {
       // A text whose length byte claims more than its field is read as the
       // whole field, never past it: names of at most 40 bytes, codes of 10.
@@ -304,10 +304,10 @@ class FaultEndToEndTest : public QObject {
     SimClient client(ConfigForSimulator(sim));
     QVERIFY(client.Login());
     LoopProbe probe;
-    TFormSigSvr& window = *client.window;
-    window.FTControl()->setCurrentIndex(5);
-    QComboBox* chooser = window.CBoxSigList();
-    const GridModel& grid = window.SASigList()->model();
+    MainWindow& window = *client.window;
+    window.tab_bar()->setCurrentIndex(5);
+    QComboBox* chooser = window.strategy_combo();
+    const GridModel& grid = window.strategy_grid()->model();
     const StrategyResultList& results = window.strategy_results();
     const QStringList& errors = client.fakes.prompter.errors;
 
@@ -369,8 +369,8 @@ class FaultEndToEndTest : public QObject {
         // Ordering by the server's rate copes with NaN and infinities, and
         // a header click re-orders and shows the same rows.
         const int rows = StrategyRowsShown(grid);
-        QTest::mouseClick(window.SASigList()->viewport(), Qt::LeftButton, {},
-                          window.SASigList()->CellRect(2, 0).center());
+        QTest::mouseClick(window.strategy_grid()->viewport(), Qt::LeftButton, {},
+                          window.strategy_grid()->CellRect(2, 0).center());
         QCOMPARE(results.sort_direction(), -1);
         QCOMPARE(StrategyRowsShown(grid), rows);
         QVERIFY(StrategyGridShowsTheResult(window));
@@ -387,7 +387,7 @@ class FaultEndToEndTest : public QObject {
     QCOMPARE(errors.size(), error_boxes);
     QCOMPARE(client.fakes.terminations, 0);
     // The market feed was not disturbed by the strategy feed's trouble.
-    QTRY_VERIFY_WITH_TIMEOUT(window.market_tables().Get(MarketTable::kFeatured).current.Is(kTagFeatured),
+    QTRY_VERIFY_WITH_TIMEOUT(window.market_feed().tables().Get(MarketTable::kFeatured).current.Is(kTagFeatured),
                              kListsTimeoutMs);
   }
 
@@ -421,7 +421,7 @@ class FaultEndToEndTest : public QObject {
       bool waiting = false;
       int servers = -1;
       QTimer::singleShot(2500, [&] {
-        TFormLogin* login = client.window->login_window();
+        LoginDialog* login = client.client->login_dialog();
         if (login == nullptr) return;
         waiting = login->isVisible();
         servers = client.ServerCombo()->count();
@@ -433,21 +433,21 @@ class FaultEndToEndTest : public QObject {
       QVERIFY(informed.isEmpty());
     } else {
       QVERIFY(client.Login());
-      TFormSigSvr& window = *client.window;
+      MainWindow& window = *client.window;
       QCOMPARE(client.ServerCombo()->count(), 3);
       QVERIFY(client.ServerCombo()->itemText(0).startsWith(QStringLiteral("KIVO 1서버")));
       // The feeds run as usual on the chosen server.
-      QTRY_VERIFY_WITH_TIMEOUT(window.market_tables().Get(MarketTable::kFeatured).current.Is(kTagFeatured),
+      QTRY_VERIFY_WITH_TIMEOUT(window.market_feed().tables().Get(MarketTable::kFeatured).current.Is(kTagFeatured),
                                kListsTimeoutMs);
-      QTRY_VERIFY_WITH_TIMEOUT(window.CBoxSigList()->count() > 0, kListsTimeoutMs);
+      QTRY_VERIFY_WITH_TIMEOUT(window.strategy_combo()->count() > 0, kListsTimeoutMs);
       if (mode == "drop") {
         // The account connection is cut a little after the login: the
         // client does not watch for that and goes on.
-        QTRY_VERIFY_WITH_TIMEOUT(window.login_window()->CSockLogin().state() ==
+        QTRY_VERIFY_WITH_TIMEOUT(client.client->account().connection_state() ==
                                      QAbstractSocket::UnconnectedState,
                                  5000);
-        const MarketRecord featured = window.market_tables().Get(MarketTable::kFeatured).current;
-        QTRY_VERIFY_WITH_TIMEOUT(!(window.market_tables().Get(MarketTable::kFeatured).current == featured),
+        const MarketRecord featured = window.market_feed().tables().Get(MarketTable::kFeatured).current;
+        QTRY_VERIFY_WITH_TIMEOUT(!(window.market_feed().tables().Get(MarketTable::kFeatured).current == featured),
                                  10000);
       }
       CheckProbe(probe);

@@ -8,11 +8,12 @@
 #include <QTimer>
 #include <functional>
 
-#include "gui/login/login_window.h"
+#include "gui/login/login_dialog.h"
 #include "session/qt_settings_store.h"
 #include "support/fake_services.h"
 #include "support/simulator_process.h"
 #include "gui/platform/fonts.h"
+#include "app/client.h"
 #include "gui/main/main_window.h"
 #include "gui/platform/qt_update_platform.h"
 
@@ -26,15 +27,15 @@ namespace {
 const QString kSimulator = QStringLiteral(KIVOPEX_SIM_PATH);
 const QString kClient = QStringLiteral(KIVOPEX_CLIENT_PATH);
 
-// Drives the login dialog while FormCreate waits in it: each step runs once
+// Drives the login dialog while start-up waits in it: each step runs once
 // the previous one has been done and its condition holds.
 class LoginScript {
  public:
-  using Step = std::function<bool(TFormLogin&)>;  // true when done
+  using Step = std::function<bool(LoginDialog&)>;  // true when done
 
-  LoginScript(TFormSigSvr& window, std::vector<Step> steps) : window_(window), steps_(std::move(steps)) {
+  LoginScript(Client& client, std::vector<Step> steps) : client_(client), steps_(std::move(steps)) {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
-      TFormLogin* login = window_.login_window();
+      LoginDialog* login = client_.login_dialog();
       if (login == nullptr || !login->isVisible() || next_ >= steps_.size()) return;
       if (steps_[next_](*login)) ++next_;
     });
@@ -42,14 +43,14 @@ class LoginScript {
   }
 
  private:
-  TFormSigSvr& window_;
+  Client& client_;
   std::vector<Step> steps_;
   std::size_t next_ = 0;
   QTimer timer_;
 };
 
 LoginScript::Step TypeAndConnect(const QString& password, std::function<bool()> ready) {
-  return [password, ready](TFormLogin& login) {
+  return [password, ready](LoginDialog& login) {
     if (!ready()) return false;
     login.findChild<QLineEdit*>(QStringLiteral("EdtPassWd"))->setText(password);
     login.findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
@@ -83,21 +84,22 @@ class LoginEndToEndTest : public QObject {
     std::string error;
     fakes.store.Write("UserID", "demo", error);
     fakes.store.Write("ServerNo", "2", error);
-    TFormSigSvr window(config, fakes.services());
-    LoginScript script(window, {
+    Client window_client(config, fakes.services());
+    MainWindow& window = window_client.main_window();
+    LoginScript script(window_client, {
         TypeAndConnect(QStringLiteral("wrong-pass"), [&] {
-          return window.login_window()->findChild<QComboBox*>(QStringLiteral("CBoxServer"))->count() > 0;
+          return window_client.login_dialog()->findChild<QComboBox*>(QStringLiteral("CBoxServer"))->count() > 0;
         }),
         TypeAndConnect(QStringLiteral("demo1234"), [&] { return fakes.prompter.informed.size() == 1; }),
     });
-    QVERIFY(window.FormCreate());
+    QVERIFY(window_client.Start());
 
-    auto* servers = window.login_window()->findChild<QComboBox*>(QStringLiteral("CBoxServer"));
+    auto* servers = window_client.login_dialog()->findChild<QComboBox*>(QStringLiteral("CBoxServer"));
     QCOMPARE(servers->count(), 3);
     QCOMPARE(fakes.prompter.informed,
              QStringList{QStringLiteral("비밀번호가 틀립니다. 확인후 다시 접속하시기 바랍니다.")});
-    QCOMPARE(window.PnlServer()->text(), servers->itemText(2));
-    QCOMPARE(window.market_address(), std::string("127.0.0.1"));
+    QCOMPARE(window.server_label()->text(), servers->itemText(2));
+    QCOMPARE(window.market_feed().address(), std::string("127.0.0.1"));
   }
 
   void SecondLoginWithTheSameIdEndsTheFirstClient() {
@@ -109,19 +111,21 @@ class LoginEndToEndTest : public QObject {
       f->store.Write("UserID", "demo", error);
       f->store.Write("PassWord", "demo1234", error);
     }
-    const auto ready = [](TFormSigSvr& w) {
-      return [&w] {
-        return w.login_window()->findChild<QComboBox*>(QStringLiteral("CBoxServer"))->count() > 0;
+    const auto ready = [](Client& c) {
+      return [&c] {
+        return c.login_dialog()->findChild<QComboBox*>(QStringLiteral("CBoxServer"))->count() > 0;
       };
     };
-    TFormSigSvr first(config, first_fakes.services());
-    LoginScript first_script(first, {TypeAndConnect(QStringLiteral("demo1234"), ready(first))});
-    QVERIFY(first.FormCreate());
+    Client first_client(config, first_fakes.services());
+    MainWindow& first = first_client.main_window();
+    LoginScript first_script(first_client, {TypeAndConnect(QStringLiteral("demo1234"), ready(first_client))});
+    QVERIFY(first_client.Start());
     first.show();
 
-    TFormSigSvr second(config, second_fakes.services());
-    LoginScript second_script(second, {TypeAndConnect(QStringLiteral("demo1234"), ready(second))});
-    QVERIFY(second.FormCreate());
+    Client second_client(config, second_fakes.services());
+    MainWindow& second = second_client.main_window();
+    LoginScript second_script(second_client, {TypeAndConnect(QStringLiteral("demo1234"), ready(second_client))});
+    QVERIFY(second_client.Start());
 
     QTRY_COMPARE_WITH_TIMEOUT(first_fakes.terminations, 1, 10000);
     QCOMPARE(first_fakes.prompter.informed,
@@ -135,11 +139,12 @@ class LoginEndToEndTest : public QObject {
     FakeServices fakes;
     std::string error;
     fakes.store.Write("UserID", "demo", error);
-    TFormSigSvr window(config, fakes.services());
-    LoginScript script(window, {TypeAndConnect(QStringLiteral("demo1234"), [&] {
-      return window.login_window()->findChild<QComboBox*>(QStringLiteral("CBoxServer"))->count() > 0;
+    Client window_client(config, fakes.services());
+    MainWindow& window = window_client.main_window();
+    LoginScript script(window_client, {TypeAndConnect(QStringLiteral("demo1234"), [&] {
+      return window_client.login_dialog()->findChild<QComboBox*>(QStringLiteral("CBoxServer"))->count() > 0;
     })});
-    QVERIFY(window.FormCreate());
+    QVERIFY(window_client.Start());
     sim.Command("forceout demo");
     QTRY_COMPARE_WITH_TIMEOUT(fakes.terminations, 1, 10000);
     QCOMPARE(fakes.prompter.informed, QStringList{QStringLiteral("관리자에 의해 강제 종료되었습니다.")});

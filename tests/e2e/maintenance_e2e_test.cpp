@@ -13,7 +13,8 @@
 #include <QTest>
 #include <memory>
 
-#include "gui/login/login_window.h"
+#include "support/login_under_test.h"
+#include "gui/login/login_dialog.h"
 #include "support/fake_services.h"
 #include "support/simulator_process.h"
 #include "gui/platform/fonts.h"
@@ -51,9 +52,8 @@ QString TemporaryPassword(SimulatorProcess& sim, const QString& phone, qsizetype
 class Client {
  public:
   explicit Client(const ClientConfig& config)
-      : login_(std::make_unique<TFormLogin>(config, fakes_.services())) {
-    login_->FormCreate();
-    login_->show();
+      : login_(std::make_unique<testing::LoginUnderTest>(config, fakes_.services())) {
+    login_->dialog.show();
   }
 
   // True once the server list has arrived.
@@ -63,14 +63,14 @@ class Client {
 
   template <typename T = QWidget>
   T* Find(const char* name) {
-    T* widget = login_->findChild<T*>(QString::fromLatin1(name));
+    T* widget = login_->dialog.findChild<T*>(QString::fromLatin1(name));
     if (widget == nullptr) qFatal("no widget %s", name);
     return widget;
   }
   void Type(const char* name, const QString& text) { Find<QLineEdit>(name)->setText(text); }
   void Click(const char* name) { QTest::mouseClick(Find<QPushButton>(name), Qt::LeftButton); }
   void Tick(const char* name) { Find<QCheckBox>(name)->setChecked(true); }
-  TFormLogin& window() { return *login_; }
+  LoginDialog& window() { return login_->dialog; }
 
   // The next message box's text, once it has been shown.
   QString NextMessage() {
@@ -84,7 +84,7 @@ class Client {
   QString LogIn(const QString& user_id, const QString& password) {
     Type("EdtUserID", user_id);
     Type("EdtPassWd", password);
-    QSignalSpy finished(login_.get(), &QDialog::finished);
+    QSignalSpy finished(&login_->dialog, &QDialog::finished);
     Click("BtnOK");
     const auto& informed = fakes_.prompter.informed;
     if (!QTest::qWaitFor([&] { return !finished.isEmpty() || informed.size() > seen_; }, kWaitMs)) {
@@ -98,7 +98,7 @@ class Client {
 
  private:
   FakeServices fakes_;
-  std::unique_ptr<TFormLogin> login_;
+  std::unique_ptr<testing::LoginUnderTest> login_;
   qsizetype seen_ = 0;
 };
 
@@ -129,7 +129,7 @@ class MaintenanceEndToEndTest : public QObject {
       {
         Client client(config);
         QVERIFY(client.Ready());
-        TFormLogin& w = client.window();
+        LoginDialog& w = client.window();
         const QPoint start = w.pos();
         client.Click("SBtnNewID");
         QCOMPARE(w.size(), QSize(420, 554));

@@ -7,12 +7,13 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "gui/login/login_window.h"
+#include "gui/login/login_dialog.h"
 #include "core/cp949.h"
 #include "model/market/market_rows.h"
 #include "support/fake_services.h"
 #include "support/simulator_process.h"
 #include "gui/platform/fonts.h"
+#include "app/client.h"
 #include "gui/main/main_window.h"
 #include "gui/grid/aligned_grid.h"
 
@@ -63,10 +64,11 @@ class MarketEndToEndTest : public QObject {
     std::string error;
     fakes.store.Write("UserID", "demo", error);
     fakes.store.Write("PassWord", "demo1234", error);
-    TFormSigSvr window(config, fakes.services());
+    Client window_client(config, fakes.services());
+    MainWindow& window = window_client.main_window();
     QTimer press;
     connect(&press, &QTimer::timeout, this, [&] {
-      TFormLogin* login = window.login_window();
+      LoginDialog* login = window_client.login_dialog();
       if (login == nullptr || !login->isVisible() ||
           login->findChild<QComboBox*>(QStringLiteral("CBoxServer"))->count() == 0) {
         return;
@@ -75,11 +77,11 @@ class MarketEndToEndTest : public QObject {
       login->findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
     });
     press.start(20);
-    QVERIFY(window.FormCreate());
+    QVERIFY(window_client.Start());
     window.show();
 
-    const GridModel& grid = window.SAMastList()->model();
-    const MarketTables& tables = window.market_tables();
+    const GridModel& grid = window.stock_grid()->model();
+    const MarketTables& tables = window.market_feed().tables();
     // Tab 0 shows today's list once a featured-stock record has followed it.
     QTRY_VERIFY_WITH_TIMEOUT(tables.Get(MarketTable::kFeatured).current.Is(kTagFeatured) &&
                                  tables.Get(MarketTable::kToday).current.RowCount() > 0,
@@ -87,7 +89,7 @@ class MarketEndToEndTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(GridNames(grid), TableNames(tables.Get(MarketTable::kToday).current),
                               5000);
 
-    window.FTControl()->setCurrentIndex(1);
+    window.tab_bar()->setCurrentIndex(1);
     QCOMPARE(GridNames(grid), TableNames(tables.Get(MarketTable::kHoldings).current));
     QVERIFY(fakes.prompter.errors.isEmpty());
   }

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <deque>
 
-#include "gui/login/login_window.h"
+#include "gui/login/login_dialog.h"
 #include "model/update/update_check.h"
 #include "core/date_time.h"
 #include "model/broker/simulated_desktop.h"
@@ -76,7 +76,7 @@ struct FakeServices {
       : lifecycle([this] {
           ++terminations;
           for (QWidget* w : QApplication::topLevelWidgets()) {
-            auto* login = qobject_cast<TFormLogin*>(w);
+            auto* login = qobject_cast<LoginDialog*>(w);
             if (login && login->isVisible() && login->services().lifecycle == &lifecycle) {
               login->reject();
             }

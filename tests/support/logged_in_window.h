@@ -6,12 +6,13 @@
 #include <QTimer>
 #include <memory>
 
-#include "gui/login/login_window.h"
+#include "gui/login/login_dialog.h"
 #include "core/cp949.h"
 #include "model/market/market_record.h"
 #include "support/fake_peer.h"
 #include "support/fake_services.h"
 #include "support/scripted_account_peer.h"
+#include "app/client.h"
 #include "gui/main/main_window.h"
 
 namespace pex::testing {
@@ -39,18 +40,19 @@ class LoggedInWindow {
     config.account_port = account_.port();
     config.market_port = market.port();
     config.strategy_port = strategy.port();
-    window = std::make_unique<TFormSigSvr>(config, fakes.services());
+    client = std::make_unique<Client>(config, fakes.services());
+    window = &client->main_window();
 
     QTimer press;
     QObject::connect(&press, &QTimer::timeout, [this, &press] {
-      TFormLogin* login = window->login_window();
+      LoginDialog* login = client->login_dialog();
       if (login == nullptr || !login->isVisible()) return;
       if (login->findChild<QComboBox*>(QStringLiteral("CBoxServer"))->count() == 0) return;
       press.stop();
       login->findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
     });
     press.start(10);
-    logged_in = window->FormCreate() && market.WaitForClient() && strategy.WaitForClient();
+    logged_in = client->Start() && market.WaitForClient() && strategy.WaitForClient();
     if (logged_in) {
       window->show();
       QTest::qWait(50);  // let the market socket report its connection
@@ -65,7 +67,8 @@ class LoggedInWindow {
   FakeServices fakes;
   FakePeer market;
   FakePeer strategy;
-  std::unique_ptr<TFormSigSvr> window;
+  std::unique_ptr<Client> client;
+  MainWindow* window = nullptr;
   bool logged_in = false;
 
  private:

@@ -8,9 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "gui/login/login_window.h"
+#include "gui/login/login_dialog.h"
 #include "support/fake_services.h"
 #include "support/simulator_process.h"
+#include "app/client.h"
 #include "gui/main/main_window.h"
 
 namespace pex::testing {
@@ -34,7 +35,8 @@ class SimClient {
     std::string error;
     fakes.store.Write("UserID", "demo", error);
     fakes.store.Write("PassWord", "demo1234", error);
-    window = std::make_unique<TFormSigSvr>(config, fakes.services());
+    client = std::make_unique<Client>(config, fakes.services());
+    window = &client->main_window();
   }
 
   // The start-up sequence's result (false: the client would end here).
@@ -42,23 +44,24 @@ class SimClient {
   bool Login(bool press = true) {
     QTimer presser;
     QObject::connect(&presser, &QTimer::timeout, [this, &presser] {
-      TFormLogin* login = window->login_window();
+      LoginDialog* login = client->login_dialog();
       if (login == nullptr || !login->isVisible() || ServerCombo()->count() == 0) return;
       presser.stop();
       login->findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
     });
     if (press) presser.start(20);
-    const bool running = window->FormCreate();
+    const bool running = client->Start();
     if (running) window->show();
     return running;
   }
 
   QComboBox* ServerCombo() const {
-    return window->login_window()->findChild<QComboBox*>(QStringLiteral("CBoxServer"));
+    return client->login_dialog()->findChild<QComboBox*>(QStringLiteral("CBoxServer"));
   }
 
   FakeServices fakes;
-  std::unique_ptr<TFormSigSvr> window;
+  std::unique_ptr<Client> client;
+  MainWindow* window = nullptr;
 };
 
 // Watches the event loop with a repeating timer: how often it fired and the

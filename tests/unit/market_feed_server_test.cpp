@@ -252,7 +252,7 @@ end
     ASSERT_TRUE(client.WaitForRecords(4)) << "round " << round;
     MarketTables tables;
     std::vector<Type> dispatched;
-    for (const MarketRecord& r : client.records) dispatched.push_back(tables.Dispatch(r, 0).type);
+    for (const MarketRecord& r : client.records) dispatched.push_back(tables.Store(r).type);
     EXPECT_EQ(dispatched, (std::vector<Type>{Type::kHistory, Type::kToday, Type::kUnknown,
                                              Type::kFeatured}));
     EXPECT_EQ(DecodeSignalRow(tables.Get(MarketTable::kToday).current, 0).price, 71200);

@@ -11,7 +11,6 @@
 namespace pex {
 namespace {
 
-using Op = MarketOperation;
 using T = MarketTable;
 
 // A record of `tag` whose one row carries `marker` as its price, so that
@@ -36,57 +35,57 @@ std::vector<MarketRecord> Snapshot(const MarketTables& tables) {
   return all;
 }
 
-TEST(MarketDispatchTest, EachTypeHasItsStepsForEachActiveTab) {
+TEST(MarketStoreTest, EachTypeGoesToItsTableAndIsDrawnWhenItsListIsOnShow) {
   struct Case {
     std::string_view tag;
-    int active_tab;
+    int visible_tab;
     MarketRecordType type;
     std::optional<T> stored;
-    std::vector<MarketStep> steps;
+    std::optional<T> rebuilt;  // the list a window redraws now
   };
-  const std::vector<MarketStep> theme_steps = {{Op::kBuildThemeGrid, T::kTheme, 0},
-                                               {Op::kCBoxOrdWinChange, T::kTheme, 0}};
   const std::vector<Case> cases = {
-      {kTagThemeList, 0, MarketRecordType::kThemeList, T::kTheme, theme_steps},
-      {kTagThemeList, 5, MarketRecordType::kThemeList, T::kTheme, theme_steps},
-      // Position lists are logged at once but drawn only at the next featured record.
-      {kTagToday, 0, MarketRecordType::kToday, T::kToday, {{Op::kLogPositionChanges, T::kToday, 0}}},
-      {kTagToday, 4, MarketRecordType::kToday, T::kToday, {{Op::kLogPositionChanges, T::kToday, 0}}},
+      {kTagThemeList, 0, MarketRecordType::kThemeList, T::kTheme, std::nullopt},
+      {kTagThemeList, 5, MarketRecordType::kThemeList, T::kTheme, std::nullopt},
+      // Position lists are drawn only at the next featured record.
+      {kTagToday, 0, MarketRecordType::kToday, T::kToday, std::nullopt},
+      {kTagToday, 4, MarketRecordType::kToday, T::kToday, std::nullopt},
       {kTagHoldings, 1, MarketRecordType::kHoldings, T::kHoldings,
-       {{Op::kLogPositionChanges, T::kHoldings, 0}}},
-      {kTagNewHigh, 2, MarketRecordType::kNewHigh, T::kNewHigh, {}},
-      {kTagNewHigh, 0, MarketRecordType::kNewHigh, T::kNewHigh, {}},
+       std::nullopt},
+      {kTagNewHigh, 2, MarketRecordType::kNewHigh, T::kNewHigh, std::nullopt},
+      {kTagNewHigh, 0, MarketRecordType::kNewHigh, T::kNewHigh, std::nullopt},
       // The featured record redraws whichever of tabs 0-3 is active, from that tab's table.
       {kTagFeatured, 0, MarketRecordType::kFeatured, T::kFeatured,
-       {{Op::kBuildSignalGrid, T::kToday, 1}}},
+       T::kToday},
       {kTagFeatured, 1, MarketRecordType::kFeatured, T::kFeatured,
-       {{Op::kBuildSignalGrid, T::kHoldings, 2}}},
+       T::kHoldings},
       {kTagFeatured, 2, MarketRecordType::kFeatured, T::kFeatured,
-       {{Op::kBuildSignalGrid, T::kNewHigh, 3}}},
+       T::kNewHigh},
       {kTagFeatured, 3, MarketRecordType::kFeatured, T::kFeatured,
-       {{Op::kBuildSignalGrid, T::kFeatured, 4}}},
-      {kTagFeatured, 4, MarketRecordType::kFeatured, T::kFeatured, {}},
-      {kTagFeatured, 5, MarketRecordType::kFeatured, T::kFeatured, {}},
-      {kTagFeatured, -1, MarketRecordType::kFeatured, T::kFeatured, {}},
-      {kTagFeatured, 6, MarketRecordType::kFeatured, T::kFeatured, {}},
+       T::kFeatured},
+      {kTagFeatured, 4, MarketRecordType::kFeatured, T::kFeatured, std::nullopt},
+      {kTagFeatured, 5, MarketRecordType::kFeatured, T::kFeatured, std::nullopt},
+      {kTagFeatured, -1, MarketRecordType::kFeatured, T::kFeatured, std::nullopt},
+      {kTagFeatured, 6, MarketRecordType::kFeatured, T::kFeatured, std::nullopt},
       {kTagThemeStocks, 4, MarketRecordType::kThemeStocks, T::kThemeStocks,
-       {{Op::kBuildSignalGrid, T::kThemeStocks, 5}}},
-      {kTagThemeStocks, 0, MarketRecordType::kThemeStocks, T::kThemeStocks, {}},
-      {kTagThemeStocks, 5, MarketRecordType::kThemeStocks, T::kThemeStocks, {}},
-      {kTagHistory, 0, MarketRecordType::kHistory, std::nullopt, {{Op::kLogHistory, T::kTheme, 0}}},
-      {kTagHistory, 4, MarketRecordType::kHistory, std::nullopt, {{Op::kLogHistory, T::kTheme, 0}}},
-      {"PEXTODA", 0, MarketRecordType::kUnknown, std::nullopt, {}},
-      {"SIG_LIST", 3, MarketRecordType::kUnknown, std::nullopt, {}},
-      {"", 0, MarketRecordType::kUnknown, std::nullopt, {}},
+       T::kThemeStocks},
+      {kTagThemeStocks, 0, MarketRecordType::kThemeStocks, T::kThemeStocks, std::nullopt},
+      {kTagThemeStocks, 5, MarketRecordType::kThemeStocks, T::kThemeStocks, std::nullopt},
+      {kTagHistory, 0, MarketRecordType::kHistory, std::nullopt, std::nullopt},
+      {kTagHistory, 4, MarketRecordType::kHistory, std::nullopt, std::nullopt},
+      {"PEXTODA", 0, MarketRecordType::kUnknown, std::nullopt, std::nullopt},
+      {"SIG_LIST", 3, MarketRecordType::kUnknown, std::nullopt, std::nullopt},
+      {"", 0, MarketRecordType::kUnknown, std::nullopt, std::nullopt},
   };
   for (const Case& c : cases) {
     MarketTables tables;
-    const MarketDispatchResult result = tables.Dispatch(Record(c.tag, 7), c.active_tab);
-    const std::string where = std::string(c.tag) + " on tab " + std::to_string(c.active_tab);
+    const MarketStoreResult result = tables.Store(Record(c.tag, 7));
+    const std::string where = std::string(c.tag) + " on tab " + std::to_string(c.visible_tab);
     EXPECT_EQ(result.type, c.type) << where;
     EXPECT_EQ(result.dropped(), c.type == MarketRecordType::kUnknown) << where;
     EXPECT_EQ(result.stored, c.stored) << where;
-    EXPECT_EQ(result.steps, c.steps) << where;
+    const std::optional<T> rebuilt =
+        result.stored ? ListToRebuild(*result.stored, c.visible_tab) : std::nullopt;
+    EXPECT_EQ(rebuilt, c.rebuilt) << where;
     // The record landed in exactly the pair that the result names.
     for (int t = 0; t < kMarketTableCount; ++t) {
       const bool expected_here = c.stored == static_cast<T>(t);
@@ -96,16 +95,16 @@ TEST(MarketDispatchTest, EachTypeHasItsStepsForEachActiveTab) {
   }
 }
 
-TEST(MarketDispatchTest, PairsRotateCurrentIntoPrevious) {
+TEST(MarketStoreTest, PairsRotateCurrentIntoPrevious) {
   MarketTables tables;
-  tables.Dispatch(Record(kTagToday, 1), 0);
+  tables.Store(Record(kTagToday, 1));
   EXPECT_EQ(Marker(tables.Get(T::kToday).current), 1);
   // The first record meets an all-zero previous copy with an empty message type.
   EXPECT_EQ(tables.Get(T::kToday).previous, MarketRecord{});
   EXPECT_EQ(tables.Get(T::kToday).previous.MessageType(), ShortString::Of(""));
 
-  tables.Dispatch(Record(kTagToday, 2), 0);
-  tables.Dispatch(Record(kTagToday, 3), 0);
+  tables.Store(Record(kTagToday, 2));
+  tables.Store(Record(kTagToday, 3));
   EXPECT_EQ(Marker(tables.Get(T::kToday).current), 3);
   EXPECT_EQ(Marker(tables.Get(T::kToday).previous), 2);
   EXPECT_EQ(tables.Get(T::kHoldings).current, MarketRecord{});  // other pairs untouched
@@ -114,121 +113,62 @@ TEST(MarketDispatchTest, PairsRotateCurrentIntoPrevious) {
       {kTagThemeList, T::kTheme}, {kTagHoldings, T::kHoldings},
       {kTagNewHigh, T::kNewHigh}, {kTagFeatured, T::kFeatured}};
   for (const auto& [tag, table] : others) {
-    tables.Dispatch(Record(tag, 10), 1);
-    tables.Dispatch(Record(tag, 11), 1);
+    tables.Store(Record(tag, 10));
+    tables.Store(Record(tag, 11));
     EXPECT_EQ(Marker(tables.Get(table).current), 11) << tag;
     EXPECT_EQ(Marker(tables.Get(table).previous), 10) << tag;
   }
   EXPECT_EQ(Marker(tables.Get(T::kToday).current), 3);
 }
 
-TEST(MarketDispatchTest, ThemeStocksFillBothCopiesAndHistoryOrUnknownChangeNoTable) {
+TEST(MarketStoreTest, ThemeStocksFillBothCopiesAndHistoryOrUnknownChangeNoTable) {
   MarketTables tables;
-  tables.Dispatch(Record(kTagThemeStocks, 5), 0);
-  tables.Dispatch(Record(kTagThemeStocks, 6), 4);
+  tables.Store(Record(kTagThemeStocks, 5));
+  tables.Store(Record(kTagThemeStocks, 6));
   EXPECT_EQ(Marker(tables.Get(T::kThemeStocks).current), 6);
   EXPECT_EQ(Marker(tables.Get(T::kThemeStocks).previous), 6);
 
-  tables.Dispatch(Record(kTagToday, 1), 0);
-  tables.Dispatch(Record(kTagFeatured, 2), 0);
+  tables.Store(Record(kTagToday, 1));
+  tables.Store(Record(kTagFeatured, 2));
   const auto before = Snapshot(tables);
   for (std::string_view tag : {kTagHistory, std::string_view("PEXTLIS"), std::string_view("XXXXXXXX")}) {
-    tables.Dispatch(Record(tag, 99), 4);
+    tables.Store(Record(tag, 99));
     EXPECT_EQ(Snapshot(tables), before) << tag;
   }
 }
 
-// Records what the window would be asked to do, with the copies it gets.
-class RecordingListener : public MarketDispatchListener {
- public:
-  void BuildThemeGrid() override { calls.push_back("theme grid"); }
-  void CBoxOrdWinChange() override { calls.push_back("broker screen"); }
-  void LogPositionChanges(const MarketRecord& current, const MarketRecord& previous) override {
-    calls.push_back("log " + Describe(current) + "/" + Describe(previous));
-  }
-  void BuildSignalGrid(const MarketRecord& current, const MarketRecord& previous,
-                       int list_kind) override {
-    calls.push_back("grid " + Describe(current) + "/" + Describe(previous) + " kind " +
-                    std::to_string(list_kind));
-  }
-  void LogHistory(const MarketRecord& record) override {
-    calls.push_back("history " + Describe(record));
-  }
-
-  static std::string Describe(const MarketRecord& r) {
-    if (r == MarketRecord{}) return "empty";
-    return r.MessageType().text + ":" + std::to_string(Marker(r));
-  }
-
-  std::vector<std::string> calls;
-};
-
-TEST(MarketDispatchTest, ListenerGetsTheCopiesLeftByEarlierRecords) {
-  MarketTables tables;
-  RecordingListener window;
-  const auto feed = [&](std::string_view tag, std::int32_t marker, int tab) {
-    tables.Dispatch(Record(tag, marker), tab, window);
-  };
-  feed(kTagToday, 1, 0);
-  feed(kTagToday, 2, 0);
-  feed(kTagNewHigh, 3, 2);
-  feed(kTagNewHigh, 4, 2);
-  feed(kTagFeatured, 5, 0);
-  feed(kTagFeatured, 6, 2);
-  feed(kTagFeatured, 7, 0);  // no today record between: same copies again
-  feed(kTagThemeList, 8, 0);
-  feed(kTagThemeStocks, 9, 4);
-  feed(kTagHistory, 10, 0);
-  const std::vector<std::string> expected = {
-      "log PEXTODAY:1/empty",
-      "log PEXTODAY:2/PEXTODAY:1",
-      "grid PEXTODAY:2/PEXTODAY:1 kind 1",
-      "grid PEXTOPPR:4/PEXTOPPR:3 kind 3",
-      "grid PEXTODAY:2/PEXTODAY:1 kind 1",
-      "theme grid",
-      "broker screen",
-      "grid PEXTLIST:9/PEXTLIST:9 kind 5",
-      "history PEXHIST_:10",
-  };
-  EXPECT_EQ(window.calls, expected);
-}
-
-TEST(MarketDispatchTest, BytesDispatchLikeTheRecordTheyMake) {
+TEST(MarketStoreTest, BytesStoreLikeTheRecordTheyMake) {
   // The same stream, once as records and once as the bytes off the wire,
-  // some of them cut short or running long: the same tables, the same
-  // calls to the window, the same results.
+  // some of them cut short or running long: the same tables, the same results.
   MarketTables by_record, by_bytes;
-  RecordingListener window_a, window_b;
   struct Feed {
     std::string_view tag;
     std::int32_t marker;
-    int tab;
     std::size_t size;  // bytes handed over
   };
   const Feed feeds[] = {
-      {kTagToday, 1, 0, kMarketRecordSize},   {kTagToday, 2, 0, kMarketRecordSize},
-      {kTagFeatured, 3, 0, kMarketRecordSize}, {kTagHoldings, 4, 1, 200},
-      {kTagHoldings, 5, 1, kMarketRecordSize + 50}, {kTagFeatured, 6, 1, kMarketRecordSize},
-      {kTagThemeList, 7, 0, kMarketRecordSize}, {kTagThemeStocks, 8, 4, kMarketRecordSize},
-      {kTagHistory, 9, 0, kMarketRecordSize},  {"PEXJUNK!", 10, 0, kMarketRecordSize},
-      {kTagNewHigh, 11, 2, 5},  // too short to hold its type: unknown
+      {kTagToday, 1, kMarketRecordSize},   {kTagToday, 2, kMarketRecordSize},
+      {kTagFeatured, 3, kMarketRecordSize}, {kTagHoldings, 4, 200},
+      {kTagHoldings, 5, kMarketRecordSize + 50}, {kTagFeatured, 6, kMarketRecordSize},
+      {kTagThemeList, 7, kMarketRecordSize}, {kTagThemeStocks, 8, kMarketRecordSize},
+      {kTagHistory, 9, kMarketRecordSize},  {"PEXJUNK!", 10, kMarketRecordSize},
+      {kTagNewHigh, 11, 5},  // too short to hold its type: unknown
   };
   for (const Feed& f : feeds) {
     const MarketRecord whole = Record(f.tag, f.marker);
     std::vector<std::uint8_t> bytes(whole.bytes().begin(), whole.bytes().end());
     bytes.resize(f.size, 0xAB);
-    const MarketDispatchResult a = by_record.Dispatch(MarketRecord::FromBytes(bytes), f.tab, window_a);
-    const MarketDispatchResult b = by_bytes.Dispatch(std::span<const std::uint8_t>(bytes), f.tab, window_b);
+    const MarketStoreResult a = by_record.Store(MarketRecord::FromBytes(bytes));
+    const MarketStoreResult b = by_bytes.Store(std::span<const std::uint8_t>(bytes));
     EXPECT_EQ(a.type, b.type) << f.marker;
     EXPECT_EQ(a.stored, b.stored) << f.marker;
-    EXPECT_EQ(a.steps, b.steps) << f.marker;
     EXPECT_EQ(Snapshot(by_record), Snapshot(by_bytes)) << f.marker;
   }
-  EXPECT_EQ(window_a.calls, window_b.calls);
-  EXPECT_EQ(window_b.calls.size(), 10u);
+  EXPECT_EQ(Marker(by_bytes.Get(T::kHoldings).current), 5);
+  EXPECT_EQ(Marker(by_bytes.Get(T::kHoldings).previous), 4);
 }
 
-TEST(MarketDispatchTest, TabsMapToTheirTablesAndListKinds) {
+TEST(MarketStoreTest, TabsMapToTheirTablesAndListKinds) {
   for (int tab = 0; tab <= 4; ++tab) {
     ASSERT_TRUE(TableOfTab(tab).has_value()) << tab;
     EXPECT_EQ(ListKindOfTable(*TableOfTab(tab)), tab + 1);
@@ -243,9 +183,9 @@ TEST(MarketDispatchTest, TabsMapToTheirTablesAndListKinds) {
 // The feed's byte stream, cut anywhere, through the reassembler into the tables.
 class MarketStreamTest : public ::testing::Test {
  protected:
-  void Feed(std::span<const std::uint8_t> bytes, int tab = 0) {
+  void Feed(std::span<const std::uint8_t> bytes) {
     reassembler_.Feed(bytes, [&](std::span<const std::uint8_t> record) {
-      results_.push_back(tables_.Dispatch(MarketRecord::FromBytes(record), tab));
+      results_.push_back(tables_.Store(MarketRecord::FromBytes(record)));
       records_.push_back(MarketRecord::FromBytes(record));
     });
   }
@@ -258,7 +198,7 @@ class MarketStreamTest : public ::testing::Test {
 
   RecordReassembler reassembler_{kMarketRecordSize};
   MarketTables tables_;
-  std::vector<MarketDispatchResult> results_;
+  std::vector<MarketStoreResult> results_;
   std::vector<MarketRecord> records_;
 };
 
@@ -290,16 +230,17 @@ TEST_F(MarketStreamTest, RecordsCutIntoRandomPiecesAreEachDispatchedOnceIntact) 
 
 TEST_F(MarketStreamTest, BadTypeBetweenTwoRecordsOfOneBurstIsDropped) {
   const auto stream = Concat({Record(kTagToday, 1), Record("PEXTODAZ", 2), Record(kTagFeatured, 3)});
-  Feed(stream, 0);
+  Feed(stream);
   ASSERT_EQ(results_.size(), 3u);
   EXPECT_EQ(results_[0].type, MarketRecordType::kToday);
   EXPECT_TRUE(results_[1].dropped());
-  EXPECT_TRUE(results_[1].steps.empty());
+  EXPECT_FALSE(results_[1].stored.has_value());
   EXPECT_EQ(results_[2].type, MarketRecordType::kFeatured);
   EXPECT_EQ(Marker(tables_.Get(T::kToday).current), 1);
   EXPECT_EQ(tables_.Get(T::kToday).previous, MarketRecord{});
   EXPECT_EQ(Marker(tables_.Get(T::kFeatured).current), 3);
-  EXPECT_EQ(results_[2].steps, (std::vector<MarketStep>{{Op::kBuildSignalGrid, T::kToday, 1}}));
+  // The featured beat redraws today's list on tab 0.
+  EXPECT_EQ(ListToRebuild(*results_[2].stored, 0), T::kToday);
 }
 
 }  // namespace

@@ -61,12 +61,12 @@ class AlertsWindowTest : public QObject {
     rig.Send(WriteSignalRecord(kTagToday, std::vector{Stock("A005930", "삼성전자", 0, 0, 0)}));
     rig.Send(WriteSignalRecord(kTagToday, std::vector{Stock("A005930", "삼성전자", 70000, 71000, 0)}));
     rig.Send(WriteSignalRecord(kTagFeatured, std::vector<SignalRow>{}));
-    QTRY_COMPARE(MemoLines(rig.window->MemoLog()).size(), 1);
-    QCOMPARE(MemoLines(rig.window->MemoLog())[0],
+    QTRY_COMPARE(MemoLines(rig.window->event_log_view()).size(), 1);
+    QCOMPARE(MemoLines(rig.window->event_log_view())[0],
              QStringLiteral("  [12:00:00]  추가진입 : 삼성전자  71,000원"));
 
     // The row flashes: its background leaves the saved white within a tick or two.
-    const GridModel& grid = rig.window->SAMastList()->model();
+    const GridModel& grid = rig.window->stock_grid()->model();
     QTRY_COMPARE_WITH_TIMEOUT(grid.ColorRow(1), kFlashLightRed, 2000);
     // Four plays, 800 ms apart, then the alarm is off.
     QTRY_COMPARE_WITH_TIMEOUT(rig.fakes.alarm.plays, 4, 6000);
@@ -74,7 +74,7 @@ class AlertsWindowTest : public QObject {
     QCOMPARE(rig.fakes.alarm.plays, 4);
 
     // A tab change stops the flashing and gives the row its colour back.
-    rig.window->FTControl()->setCurrentIndex(1);
+    rig.window->tab_bar()->setCurrentIndex(1);
     QCOMPARE(grid.ColorRow(1), Color::Rgb(255, 255, 255));
   }
 
@@ -84,8 +84,8 @@ class AlertsWindowTest : public QObject {
     HistoryRow first{Utf8ToCp949("카카오"), 1, 47850, EncodeDateTime({2026, 12, 11, 9, 5, 0, 0})};
     HistoryRow second{Utf8ToCp949("현대차"), -2, 198700, EncodeDateTime({2026, 12, 11, 14, 0, 1, 0})};
     rig.Send(WriteHistoryRecord(std::vector{first, second}));
-    QTRY_COMPARE(MemoLines(rig.window->MemoLog()).size(), 2);
-    QCOMPARE(MemoLines(rig.window->MemoLog()),
+    QTRY_COMPARE(MemoLines(rig.window->event_log_view()).size(), 2);
+    QCOMPARE(MemoLines(rig.window->event_log_view()),
              QStringList({QStringLiteral("  [14:00:01]  전체청산 : 현대차  198,700원"),
                           QStringLiteral("  [09:05:00]  신규진입 : 카카오  47,850원")}));
     QTest::qWait(1000);
@@ -99,22 +99,22 @@ class AlertsWindowTest : public QObject {
     std::vector<HistoryRow> rows(kMarketRowCapacity,
                                  HistoryRow{Utf8ToCp949("카카오"), 1, 47850, EncodeDateTime({2026, 12, 11, 9, 5, 0, 0})});
     rig.Send(WriteHistoryRecord(rows));
-    QTRY_COMPARE(MemoLines(rig.window->MemoLog()).size(), kMarketRowCapacity);
-    QCOMPARE(rig.window->MemoLog()->document()->availableUndoSteps(), 0);
-    QCOMPARE(rig.window->MemoDetail()->document()->availableUndoSteps(), 0);
+    QTRY_COMPARE(MemoLines(rig.window->event_log_view()).size(), kMarketRowCapacity);
+    QCOMPARE(rig.window->event_log_view()->document()->availableUndoSteps(), 0);
+    QCOMPARE(rig.window->link_detail_view()->document()->availableUndoSteps(), 0);
   }
 
   void ThemeDoubleClickOpensItsStocks() {
     LoggedInWindow rig;
     QVERIFY(rig.logged_in);
     rig.Send(WriteThemeRecord(std::vector{Theme("07", "반도체", 0.0123), Theme("12", "2차전지", -0.02)}));
-    AlignedGrid* themes = rig.window->SGThemaList();
+    AlignedGrid* themes = rig.window->theme_grid();
     QTRY_COMPARE(themes->model().Cell(1, 2), std::string("  2차전지"));
     QCOMPARE(themes->model().Cell(2, 1), std::string("+1.23   "));
 
     const int before = rig.market.Received().size();
     DoubleClickRow(themes, 2);
-    QCOMPARE(rig.window->FTControl()->currentIndex(), 4);
+    QCOMPARE(rig.window->tab_bar()->currentIndex(), 4);
     QTRY_COMPARE(rig.market.Received().size(), before + static_cast<int>(kMarketRecordSize));
     const QByteArray request = rig.market.Received().mid(before);
     const MarketRecord sent = MarketRecord::FromBytes(
@@ -124,43 +124,43 @@ class AlertsWindowTest : public QObject {
 
     // The answer shows on tab 4.
     rig.Send(WriteSignalRecord(kTagThemeStocks, std::vector{Stock("A1", "테마주", 0, 0, 0)}));
-    QTRY_COMPARE(rig.window->SAMastList()->model().Cell(0, 1), std::string("  테마주"));
+    QTRY_COMPARE(rig.window->stock_grid()->model().Cell(0, 1), std::string("  테마주"));
   }
 
   void StockDoubleClickTypesTheCodeIntoTheChosenBrokerScreen() {
     LoggedInWindow rig;
     QVERIFY(rig.logged_in);
     const SimulatedBrokerScreen kyobo = AddSimulatedBrokerScreen(rig.fakes.desktop, 3);
-    QComboBox* chooser = rig.window->CBoxOrdWin();
+    QComboBox* chooser = rig.window->broker_screen_combo();
     chooser->setCurrentIndex(3);
     emit chooser->activated(3);
-    QCOMPARE(rig.window->hts_link().HtsScreenWnd(), kyobo.screen);
-    QCOMPARE(rig.window->hts_link().HtsTopWnd(), kyobo.top);
+    QCOMPARE(rig.window->broker_link().HtsScreenWnd(), kyobo.screen);
+    QCOMPARE(rig.window->broker_link().HtsTopWnd(), kyobo.top);
 
     rig.Send(WriteSignalRecord(kTagToday, std::vector<SignalRow>{}));
     rig.Send(WriteSignalRecord(kTagToday, std::vector{Stock("A005930", "삼성전자", 70000, 70000, 0),
                                                       Stock("A000660", "SK하이닉스", 0, 0, 0)}));
     rig.Send(WriteSignalRecord(kTagFeatured, std::vector<SignalRow>{}));
-    AlignedGrid* stocks = rig.window->SAMastList();
+    AlignedGrid* stocks = rig.window->stock_grid();
     QTRY_COMPARE(stocks->model().Cell(11, 1), std::string("A005930"));
 
     DoubleClickRow(stocks, 1);
     QCOMPARE(QString::fromStdString(rig.fakes.desktop.Text(kyobo.code_box)), QStringLiteral("005930"));
     QCOMPARE(rig.fakes.desktop.ShowCommands(kyobo.top), std::vector<int>{3});
-    QCOMPARE(rig.window->LblError()->text(), QString());
-    QCOMPARE(MemoLines(rig.window->MemoDetail()),
+    QCOMPARE(rig.window->link_error_label()->text(), QString());
+    QCOMPARE(MemoLines(rig.window->link_detail_view()),
              QStringList{QStringLiteral("  [12:00:00]  신규진입 : 삼성전자  70,000원")});
 
     // A screen that is not on the desktop: the message, and nothing typed.
     chooser->setCurrentIndex(8);
     emit chooser->activated(8);
     DoubleClickRow(stocks, 2);
-    QCOMPARE(rig.window->LblError()->text(),
+    QCOMPARE(rig.window->link_error_label()->text(),
              QStringLiteral("키움증권 HTS 8080 주문화면을 찾을수 없습니다."));
-    QCOMPARE(MemoLines(rig.window->MemoDetail()), QStringList());
+    QCOMPARE(MemoLines(rig.window->link_detail_view()), QStringList());
     // An empty row changes nothing.
     DoubleClickRow(stocks, 10);
-    QCOMPARE(rig.window->LblError()->text(),
+    QCOMPARE(rig.window->link_error_label()->text(),
              QStringLiteral("키움증권 HTS 8080 주문화면을 찾을수 없습니다."));
   }
 };

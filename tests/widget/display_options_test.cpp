@@ -60,48 +60,48 @@ class DisplayOptionsTest : public QObject {
   void FontSizesFoldAndLog() {
     LoggedInWindow rig;
     QVERIFY(rig.logged_in);
-    TFormSigSvr& w = *rig.window;
+    MainWindow& w = *rig.window;
     QCOMPARE(w.size(), QSize(965, 577));
-    Choose(w.CBoxFont(), 1);
+    Choose(w.font_combo(), 1);
     QCOMPARE(w.size(), QSize(1089, 640));
-    QCOMPARE(w.SAMastList()->model().RowHeight(5), 18);
-    QCOMPARE(w.SAMastList()->model().GridFont().size, 10);
-    QVERIFY(w.SAMastList()->model().GridFont().style & kFontBold);
-    QCOMPARE(w.SAMastList()->model().ColWidth(1), 80);
-    Choose(w.CBoxFont(), 0);
+    QCOMPARE(w.stock_grid()->model().RowHeight(5), 18);
+    QCOMPARE(w.stock_grid()->model().GridFont().size, 10);
+    QVERIFY(w.stock_grid()->model().GridFont().style & kFontBold);
+    QCOMPARE(w.stock_grid()->model().ColWidth(1), 80);
+    Choose(w.font_combo(), 0);
     QCOMPARE(w.size(), QSize(965, 577));
-    QCOMPARE(w.SAMastList()->model().GridFont().size, 9);
-    QCOMPARE(w.SGThemaList()->width(), 225);
+    QCOMPARE(w.stock_grid()->model().GridFont().size, 9);
+    QCOMPARE(w.theme_grid()->width(), 225);
 
-    const int grid_width = w.SAMastList()->width();
-    w.SBtnThema()->click();
+    const int grid_width = w.stock_grid()->width();
+    w.theme_toggle_button()->click();
     QCOMPARE(w.width(), grid_width + 1);
-    QCOMPARE(w.SBtnThema()->text(), QStringLiteral("⇔"));
-    QCOMPARE(w.SBtnThema()->toolTip(), QStringLiteral("테마리스트 펼치기"));
-    w.SBtnThema()->click();
+    QCOMPARE(w.theme_toggle_button()->text(), QStringLiteral("⇔"));
+    QCOMPARE(w.theme_toggle_button()->toolTip(), QStringLiteral("테마리스트 펼치기"));
+    w.theme_toggle_button()->click();
     QCOMPARE(w.width(), 965);
-    QCOMPARE(w.SBtnThema()->text(), QStringLiteral("∥"));
+    QCOMPARE(w.theme_toggle_button()->text(), QStringLiteral("∥"));
     // A font change unfolds a folded theme panel.
-    w.SBtnThema()->click();
-    Choose(w.CBoxFont(), 2);
+    w.theme_toggle_button()->click();
+    Choose(w.font_combo(), 2);
     QCOMPARE(w.size(), QSize(1249, 736));
-    QCOMPARE(w.SBtnThema()->text(), QStringLiteral("∥"));
+    QCOMPARE(w.theme_toggle_button()->text(), QStringLiteral("∥"));
 
-    const int grid_height = w.SAMastList()->height();
-    w.SBtnLog()->click();
-    QVERIFY(w.PnlLog()->isVisible());
-    QCOMPARE(w.SAMastList()->height(), grid_height - 146);
-    QCOMPARE(w.SBtnLog()->toolTip(), QStringLiteral("로그감추기"));
-    w.SBtnLog()->click();
-    QCOMPARE(w.SAMastList()->height(), grid_height);
+    const int grid_height = w.stock_grid()->height();
+    w.log_button()->click();
+    QVERIFY(w.log_panel()->isVisible());
+    QCOMPARE(w.stock_grid()->height(), grid_height - 146);
+    QCOMPARE(w.log_button()->toolTip(), QStringLiteral("로그감추기"));
+    w.log_button()->click();
+    QCOMPARE(w.stock_grid()->height(), grid_height);
 
     QVERIFY(w.windowFlags() & Qt::WindowStaysOnTopHint);
-    w.SBtnOnTop()->click();
+    w.on_top_button()->click();
     QVERIFY(!(w.windowFlags() & Qt::WindowStaysOnTopHint));
-    QCOMPARE(w.SBtnOnTop()->toolTip(), QStringLiteral("항상보이는 화면지정"));
+    QCOMPARE(w.on_top_button()->toolTip(), QStringLiteral("항상보이는 화면지정"));
     QVERIFY(w.isVisible());
 
-    const QList<QAction*> help = w.PMenuHelp()->actions();
+    const QList<QAction*> help = w.help_menu()->actions();
     QCOMPARE(help.size(), 3);
     QCOMPARE(help[0]->text(), QStringLiteral("이용자메뉴얼 PDF 보기"));
     for (QAction* action : help) action->trigger();
@@ -124,7 +124,7 @@ class DisplayOptionsTest : public QObject {
     }
     rig.Send(WriteSignalRecord(kTagToday, rows));
     rig.Send(WriteSignalRecord(kTagFeatured, std::vector<SignalRow>{}));
-    AlignedGrid* grid = rig.window->SAMastList();
+    AlignedGrid* grid = rig.window->stock_grid();
     QTRY_COMPARE(grid->model().Cell(0, 3), std::string("  n200"));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(1, 0).center());
     QCOMPARE(grid->model().Cell(1, 0), std::string("현재가▼"));
@@ -149,19 +149,19 @@ class DisplayOptionsTest : public QObject {
                                             Utf8ToCp949("신고가 돌파")};
     const StrategyRecord list = WriteStrategyList(names);
     rig.strategy.Send(std::vector<std::uint8_t>(list.bytes().begin(), list.bytes().end()));
-    QComboBox* chooser = rig.window->CBoxSigList();
+    QComboBox* chooser = rig.window->strategy_combo();
     QTRY_COMPARE(chooser->count(), 3);
     QCOMPARE(chooser->currentIndex(), -1);
     QCOMPARE(chooser->itemText(1), QStringLiteral("거래량 급증"));
 
-    rig.window->FTControl()->setCurrentIndex(5);
+    rig.window->tab_bar()->setCurrentIndex(5);
     Choose(chooser, 2);
     QTRY_COMPARE(RequestedIndexes(rig.strategy), std::vector<std::int32_t>{2});
 
     const StrategyRecord result = WriteStrategyResult(std::vector{
         Result("A1", "가", 9500, 10000, 1.0), Result("A2", "나", 10500, 10000, 3.0)});
     rig.strategy.Send(std::vector<std::uint8_t>(result.bytes().begin(), result.bytes().end()));
-    AlignedGrid* grid = rig.window->SASigList();
+    AlignedGrid* grid = rig.window->strategy_grid();
     QTRY_COMPARE(grid->model().Cell(0, 1), std::string("  나"));
     QCOMPARE(grid->model().Cell(2, 1), std::string("+5.00   "));
     QCOMPARE(grid->model().Cell(2, 2), std::string("-5.00   "));

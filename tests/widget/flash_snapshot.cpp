@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
   rig.Send(pex::WriteSignalRecord(pex::kTagToday, after));
   rig.Send(pex::WriteSignalRecord(pex::kTagFeatured, std::vector<pex::SignalRow>{}));
 
-  const pex::GridModel& grid = rig.window->SAMastList()->model();
+  const pex::GridModel& grid = rig.window->stock_grid()->model();
   const QString folder = QString::fromLocal8Bit(argv[1]);
   const pex::Color expected[] = {pex::kFlashLightRed, pex::Color::Rgb(255, 255, 255)};
   for (int shot = 0; shot < 2; ++shot) {

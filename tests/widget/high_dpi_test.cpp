@@ -7,7 +7,7 @@
 #include <QTest>
 #include <cmath>
 
-#include "gui/login/login_window.h"
+#include "gui/login/login_dialog.h"
 #include "support/fake_services.h"
 #include "support/logged_in_window.h"
 #include "gui/platform/fonts.h"
@@ -43,21 +43,23 @@ class HighDpiTest : public QObject {
   void MainWindowKeepsItsLayoutAndPaintsDevicePixels() {
     LoggedInWindow rig;
     QVERIFY(rig.logged_in);
-    TFormSigSvr& w = *rig.window;
+    MainWindow& w = *rig.window;
     // The same logical geometry as at 100 %.
     QCOMPARE(w.size(), QSize(965, 577));
-    QCOMPARE(w.SGThemaList()->width(), 225);
+    QCOMPARE(w.theme_grid()->width(), 225);
     const QImage picture = w.grab().toImage();
     QVERIFY2(DevicePixels(picture, w, ratio_),
              qPrintable(QStringLiteral("%1x%2 at %3").arg(picture.width()).arg(picture.height())
                             .arg(picture.devicePixelRatio())));
-    const QImage grid = w.SAMastList()->grab().toImage();
-    QVERIFY(DevicePixels(grid, *w.SAMastList(), ratio_));
+    const QImage grid = w.stock_grid()->grab().toImage();
+    QVERIFY(DevicePixels(grid, *w.stock_grid(), ratio_));
   }
 
   void LoginWindowKeepsItsSizeAndItsIconsAreDrawnForTheScreen() {
     FakeServices fakes;
-    TFormLogin login(ClientConfig::Defaults(), fakes.services());
+    AccountSession session(ClientConfig::Defaults());
+    Preferences preferences;
+    LoginDialog login(session, preferences, fakes.services());
     QCOMPARE(login.size(), QSize(420, 294));
     QVERIFY(DevicePixels(login.grab().toImage(), login, ratio_));
     int icons = 0;

@@ -6,8 +6,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/client.h"
 #include "model/account/account_record.h"
-#include "gui/login/login_window.h"
+#include "support/login_under_test.h"
+#include "gui/login/login_dialog.h"
 #include "core/cp949.h"
 #include "core/record_reader.h"
 #include "support/fake_peer.h"
@@ -26,13 +28,14 @@ class LoginWindowTest : public QObject {
   struct Rig {
     FakeServices fakes;
     FakePeer peer;
-    std::unique_ptr<TFormLogin> login;
+    std::unique_ptr<testing::LoginUnderTest> under_test;
+    LoginDialog* login = nullptr;
 
     Rig() {
       ClientConfig config = ClientConfig::Defaults();
       config.account_port = peer.port();
-      login = std::make_unique<TFormLogin>(config, fakes.services());
-      login->FormCreate();
+      under_test = std::make_unique<testing::LoginUnderTest>(config, fakes.services());
+      login = &under_test->dialog;
       if (!peer.WaitForClient()) qFatal("the login window did not connect");
       // The first request is the server list's.
       QTRY_VERIFY_WITH_TIMEOUT(peer.Received().size() >= 570, 5000);
@@ -68,7 +71,7 @@ class LoginWindowTest : public QObject {
 
   void LayoutFollowsTheWindowDesign() {
     Rig rig;
-    TFormLogin& w = *rig.login;
+    LoginDialog& w = *rig.login;
     QCOMPARE(w.windowTitle(), QStringLiteral("LOGIN"));
     QCOMPARE(w.size(), QSize(420, 294));
     struct Control {
@@ -186,12 +189,12 @@ class LoginWindowTest : public QObject {
     QCOMPARE(rig.fakes.prompter.informed[1],
              QStringLiteral("등록된 사용자가 아닙니다. 이용자ID를 확인하세요!"));
 
-    QSignalSpy finished(rig.login.get(), &QDialog::finished);
+    QSignalSpy finished(rig.login, &QDialog::finished);
     rig.peer.Send(BuildResultReply(kLoginMessage, "00"));
     QTRY_COMPARE(finished.size(), 1);
     QCOMPARE(finished[0][0].toInt(), int(QDialog::Accepted));
-    QCOMPARE(rig.login->preferences().user_id, std::string(" 홍길동"));  // as typed
-    QCOMPARE(rig.login->preferences().server_no, 2);
+    QCOMPARE(rig.under_test->preferences.user_id, std::string(" 홍길동"));  // as typed
+    QCOMPARE(rig.under_test->preferences.server_no, 2);
   }
 
   void RecordsSplitOrJoinedAreEachHandledOnce() {
@@ -233,11 +236,18 @@ class LoginWindowTest : public QObject {
         {kForcedDuplicate, QStringLiteral("다른 PC에서 중복 접속에 의해 강제 종료되었습니다.")},
         {kForcedOut, QStringLiteral("관리자에 의해 강제 종료되었습니다.")},
     };
+    // The client ends the run on the account session's word, whatever window is up.
     for (const auto& [type, text] : cases) {
-      Rig rig;
-      rig.peer.Send(BuildTypeOnly(type));
-      QTRY_COMPARE(rig.fakes.terminations, 1);
-      QCOMPARE(rig.fakes.prompter.informed, QStringList{text});
+      FakeServices fakes;
+      FakePeer peer;
+      ClientConfig config = ClientConfig::Defaults();
+      config.account_port = peer.port();
+      Client client(config, fakes.services());
+      client.account().Connect();
+      QVERIFY(peer.WaitForClient());
+      peer.Send(BuildTypeOnly(type));
+      QTRY_COMPARE(fakes.terminations, 1);
+      QCOMPARE(fakes.prompter.informed, QStringList{text});
     }
   }
 
@@ -249,9 +259,9 @@ class LoginWindowTest : public QObject {
       closed.listen(QHostAddress::LocalHost, 0);
       config.account_port = closed.serverPort();
     }
-    TFormLogin login(config, fakes.services());
-    login.FormCreate();
-    QTRY_VERIFY_WITH_TIMEOUT(login.connection_failed(), 5000);
+    testing::LoginUnderTest under_test(config, fakes.services());
+    LoginDialog& login = under_test.dialog;
+    QTRY_VERIFY_WITH_TIMEOUT(under_test.session.connection_failed(), 5000);
     QCOMPARE(fakes.prompter.informed,
              QStringList{QStringLiteral(
                  " KIVO 관리서버에 연결할 수 없습니다. 잠시후 다시 접속하시기 바랍니다. ")});

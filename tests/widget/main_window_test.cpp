@@ -57,11 +57,11 @@ class MainWindowTest : public QObject {
   void TodayListReachesTheGridWithTheNextFeaturedRecord() {
     LoggedInWindow rig;
     QVERIFY(rig.logged_in);
-    const GridModel& grid = rig.window->SAMastList()->model();
+    const GridModel& grid = rig.window->stock_grid()->model();
     const SignalRow up = Stock("A005930", "삼성전자", 72300, 1.5, 70000);
     const SignalRow down = Stock("A000660", "SK하이닉스", 131500, -2.25);
     rig.Send(WriteSignalRecord(kTagToday, std::vector{down, up}));
-    QTRY_VERIFY(rig.window->market_tables().Get(MarketTable::kToday).current.Is(kTagToday));
+    QTRY_VERIFY(rig.window->market_feed().tables().Get(MarketTable::kToday).current.Is(kTagToday));
     QCOMPARE(grid.Cell(0, 1), std::string());  // not rebuilt before "PEXSPECI"
 
     rig.Send(WriteSignalRecord(kTagFeatured, std::vector<SignalRow>{}));
@@ -70,7 +70,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(grid.Cell(2, 1), std::string("+1.50   "));
 
     // Pixels: header colour and white text, row bands, red and blue rates.
-    AlignedGrid* view = rig.window->SAMastList();
+    AlignedGrid* view = rig.window->stock_grid();
     const QImage image = view->grab().toImage();
     const QRect header = view->CellRect(1, 0);
     QCOMPARE(image.pixelColor(header.left() + 1, header.top() + 1), QColor(100, 100, 150));
@@ -97,7 +97,7 @@ class MainWindowTest : public QObject {
   void TabsShowTheirTablesAndStopFlashing() {
     LoggedInWindow rig;
     QVERIFY(rig.logged_in);
-    const GridModel& grid = rig.window->SAMastList()->model();
+    const GridModel& grid = rig.window->stock_grid()->model();
     rig.Send(WriteSignalRecord(kTagToday, std::vector<SignalRow>{}));
     rig.Send(WriteSignalRecord(kTagToday, std::vector{Stock("A1", "오늘종목", 1000, 1, 900)}));
     rig.Send(WriteSignalRecord(kTagHoldings, std::vector{Stock("A2", "보유종목", 2000, 2, 1900)}));
@@ -105,22 +105,22 @@ class MainWindowTest : public QObject {
     QTRY_COMPARE(grid.Cell(0, 1), std::string("  오늘종목"));
     QVERIFY(rig.window->flash_slots().IsActive(0));
 
-    rig.window->FTControl()->setCurrentIndex(1);
+    rig.window->tab_bar()->setCurrentIndex(1);
     QCOMPARE(Names(grid), std::vector<std::string>{"  보유종목"});
     QVERIFY(!rig.window->flash_slots().IsActive(0));
     QCOMPARE(grid.Row(), 1);
-    rig.window->FTControl()->setCurrentIndex(3);
+    rig.window->tab_bar()->setCurrentIndex(3);
     QCOMPARE(Names(grid), std::vector<std::string>{"  특징종목"});
 
-    rig.window->FTControl()->setCurrentIndex(5);
+    rig.window->tab_bar()->setCurrentIndex(5);
     QWidget* sig_page = rig.window->findChild<QWidget*>(QStringLiteral("PnlSigList"));
     QVERIFY(sig_page->isVisible());
     // Tab 5 active: records update the tables but not the hidden grid.
     rig.Send(WriteSignalRecord(kTagToday, std::vector{Stock("A9", "새종목", 10, 0)}));
     rig.Send(WriteSignalRecord(kTagFeatured, std::vector<SignalRow>{}));
-    QTRY_VERIFY(rig.window->market_tables().Get(MarketTable::kFeatured).current.RowCount() == 0);
+    QTRY_VERIFY(rig.window->market_feed().tables().Get(MarketTable::kFeatured).current.RowCount() == 0);
     QCOMPARE(Names(grid), std::vector<std::string>{"  특징종목"});
-    rig.window->FTControl()->setCurrentIndex(0);
+    rig.window->tab_bar()->setCurrentIndex(0);
     QVERIFY(!sig_page->isVisible());
     QCOMPARE(Names(grid), std::vector<std::string>{"  새종목"});
     QVERIFY(!rig.window->flash_slots().IsActive(0));
@@ -129,7 +129,7 @@ class MainWindowTest : public QObject {
   void HeaderClicksAreReportedOnlyForTheHeaderRow() {
     LoggedInWindow rig;
     QVERIFY(rig.logged_in);
-    AlignedGrid* view = rig.window->SAMastList();
+    AlignedGrid* view = rig.window->stock_grid();
     QSignalSpy clicks(view, &AlignedGrid::FixedColClick);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->CellRect(3, 0).center());
     QCOMPARE(clicks.size(), 1);
@@ -166,8 +166,8 @@ class MainWindowTest : public QObject {
       at += n;
       if (random() % 4 == 0) QTest::qWait(1);
     }
-    const GridModel& a = whole.window->SAMastList()->model();
-    const GridModel& b = pieces.window->SAMastList()->model();
+    const GridModel& a = whole.window->stock_grid()->model();
+    const GridModel& b = pieces.window->stock_grid()->model();
     QTRY_COMPARE(Names(a).size(), std::size_t{35});
     QTRY_COMPARE(Names(b).size(), std::size_t{35});
     for (int r = 0; r < a.RowCount(); ++r) {

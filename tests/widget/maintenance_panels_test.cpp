@@ -14,7 +14,8 @@
 #include <QTextEdit>
 
 #include "model/account/account_record.h"
-#include "gui/login/login_window.h"
+#include "support/login_under_test.h"
+#include "gui/login/login_dialog.h"
 #include "core/cp949.h"
 #include "core/record_reader.h"
 #include "support/fake_peer.h"
@@ -48,13 +49,14 @@ class MaintenancePanelsTest : public QObject {
   struct Rig {
     FakeServices fakes;
     FakePeer peer;
-    std::unique_ptr<TFormLogin> login;
+    std::unique_ptr<testing::LoginUnderTest> under_test;
+    LoginDialog* login = nullptr;
 
     Rig() {
       ClientConfig config = ClientConfig::Defaults();
       config.account_port = peer.port();
-      login = std::make_unique<TFormLogin>(config, fakes.services());
-      login->FormCreate();
+      under_test = std::make_unique<testing::LoginUnderTest>(config, fakes.services());
+      login = &under_test->dialog;
       if (!peer.WaitForClient()) qFatal("the login window did not connect");
       QTRY_VERIFY_WITH_TIMEOUT(peer.Received().size() >= 570, 5000);  // the server list request
       ServerList list;
@@ -64,7 +66,7 @@ class MaintenancePanelsTest : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(Find<QComboBox>("CBoxServer")->count(), 1, 5000);
       login->show();
       login->activateWindow();
-      if (!QTest::qWaitForWindowActive(login.get())) qFatal("the login window is not active");
+      if (!QTest::qWaitForWindowActive(login)) qFatal("the login window is not active");
     }
 
     template <typename T = QWidget>

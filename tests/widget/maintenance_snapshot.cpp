@@ -9,22 +9,22 @@
 #include <QPushButton>
 #include <cstdio>
 
-#include "gui/login/login_window.h"
+#include "gui/login/login_dialog.h"
 #include "support/fake_services.h"
 #include "gui/platform/fonts.h"
 
 namespace {
 
 template <typename T>
-T* Find(pex::TFormLogin& login, const char* name) {
+T* Find(pex::LoginDialog& login, const char* name) {
   return login.findChild<T*>(QString::fromLatin1(name));
 }
 
-void Type(pex::TFormLogin& login, const char* name, const QString& text) {
+void Type(pex::LoginDialog& login, const char* name, const QString& text) {
   Find<QLineEdit>(login, name)->setText(text);
 }
 
-bool Save(pex::TFormLogin& login, const QDir& dir, const char* file) {
+bool Save(pex::LoginDialog& login, const QDir& dir, const char* file) {
   QApplication::processEvents();
   const QString path = dir.filePath(QString::fromLatin1(file));
   if (!login.grab().save(path)) {
@@ -46,7 +46,9 @@ int main(int argc, char** argv) {
   pex::InstallKoreanFontSubstitutes();
   const QDir dir(QString::fromLocal8Bit(argv[1]));
   pex::testing::FakeServices fakes;
-  pex::TFormLogin login(pex::ClientConfig::Defaults(), fakes.services());
+  pex::AccountSession session(pex::ClientConfig::Defaults());
+  pex::Preferences preferences;
+  pex::LoginDialog login(session, preferences, fakes.services());
   login.show();
   Type(login, "EdtUserID", QStringLiteral("kivo2024"));
 

@@ -4,11 +4,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "gui/login/login_window.h"
+#include "gui/login/login_dialog.h"
 #include "core/cp949.h"
 #include "support/fake_services.h"
 #include "support/scripted_account_peer.h"
 #include "gui/platform/fonts.h"
+#include "app/client.h"
 #include "gui/main/main_window.h"
 
 namespace pex {
@@ -39,10 +40,10 @@ std::vector<AccountRecord> Service(const AccountRequest& request) {
 }
 
 // Presses the connect button once the login dialog is up.
-void PressConnectWhenShown(TFormSigSvr& window) {
-  auto* timer = new QTimer(&window);
-  QObject::connect(timer, &QTimer::timeout, &window, [&window, timer] {
-    TFormLogin* login = window.login_window();
+void PressConnectWhenShown(Client& client) {
+  auto* timer = new QTimer(&client);
+  QObject::connect(timer, &QTimer::timeout, &client, [&client, timer] {
+    LoginDialog* login = client.login_dialog();
     if (login == nullptr || !login->isVisible()) return;
     timer->stop();
     login->findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
@@ -70,16 +71,17 @@ class StartupTest : public QObject {
     config.account_port = peer.port();
     config.web_base = "http://kivo.example";
 
-    TFormSigSvr window(config, fakes.services());
+    Client window_client(config, fakes.services());
+    MainWindow& window = window_client.main_window();
     QCOMPARE(window.windowTitle(), QStringLiteral("Kivo Pex (kivo.example)"));
-    PressConnectWhenShown(window);
-    QVERIFY(window.FormCreate());
+    PressConnectWhenShown(window_client);
+    QVERIFY(window_client.Start());
 
     QCOMPARE(window.windowTitle(), QStringLiteral("Kivo Pex 3.7 (kivo.example)"));
-    QCOMPARE(window.PnlServer()->text(), QStringLiteral(" 4서버 "));  // untrimmed
-    QCOMPARE(window.market_address(), std::string("127.0.0.4"));
+    QCOMPARE(window.server_label()->text(), QStringLiteral(" 4서버 "));  // untrimmed
+    QCOMPARE(window.market_feed().address(), std::string("127.0.0.4"));
     QVERIFY(window.windowFlags() & Qt::WindowStaysOnTopHint);
-    QVERIFY(window.login_window()->isHidden());
+    QVERIFY(window_client.login_dialog()->isHidden());
     QCOMPARE(fakes.update.downloads, std::vector<std::string>{"http://kivo.example/exe/VersionInfo.txt"});
     QCOMPARE(peer.requests().size(), std::size_t{2});
     QCOMPARE(peer.requests()[1].server_no, std::string("3"));
@@ -100,9 +102,10 @@ class StartupTest : public QObject {
     ScriptedAccountPeer peer(Service);
     ClientConfig config = ClientConfig::Defaults();
     config.account_port = peer.port();
-    TFormSigSvr window(config, fakes.services());
-    PressConnectWhenShown(window);
-    QVERIFY(window.FormCreate());
+    Client window_client(config, fakes.services());
+    MainWindow& window = window_client.main_window();
+    PressConnectWhenShown(window_client);
+    QVERIFY(window_client.Start());
     window.show();
 
     fakes.store.Write("UserID", "before", error);
@@ -122,11 +125,12 @@ class StartupTest : public QObject {
     ScriptedAccountPeer peer(Service);
     ClientConfig config = ClientConfig::Defaults();
     config.account_port = peer.port();
-    TFormSigSvr window(config, fakes.services());
-    QVERIFY(!window.FormCreate());
+    Client window_client(config, fakes.services());
+    MainWindow& window = window_client.main_window();
+    QVERIFY(!window_client.Start());
     QCOMPARE(fakes.update.started, std::vector<std::string>{"KivoPexSetup.exe"});
     QVERIFY(fakes.terminations >= 1);
-    QVERIFY(window.login_window()->isHidden());
+    QVERIFY(window_client.login_dialog()->isHidden());
     window.close();
     QCOMPARE(fakes.store.Read("UserID"), std::optional<std::string>("mine"));
     QCOMPARE(fakes.store.Read("ServerNo"), std::nullopt);
@@ -140,8 +144,9 @@ class StartupTest : public QObject {
       closed.listen(QHostAddress::LocalHost, 0);
       config.account_port = closed.serverPort();
     }
-    TFormSigSvr window(config, fakes.services());
-    QVERIFY(!window.FormCreate());
+    Client window_client(config, fakes.services());
+    MainWindow& window = window_client.main_window();
+    QVERIFY(!window_client.Start());
     QCOMPARE(fakes.prompter.informed.size(), 1);
     QVERIFY(fakes.prompter.informed[0].startsWith(QStringLiteral(" KIVO 관리서버")));
   }

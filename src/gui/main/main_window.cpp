@@ -1,53 +1,43 @@
 #include "gui/main/main_window.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QCursor>
 #include <QMenu>
-#include <QSignalBlocker>
-#include <QComboBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTabBar>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTabBar>
 #include <QToolButton>
 #include <QUrl>
 
-#include "model/account/account_record.h"
-#include "gui/login/login_window.h"
-#include "core/cp949.h"
-#include "core/record_reader.h"
-#include "model/market/market_record_writer.h"
+#include "gui/grid/aligned_grid.h"
+#include "gui/platform/fonts.h"
+#include "model/broker/hts_screens.h"
+#include "model/display/row_bands.h"
 #include "model/market/theme_grid.h"
 #include "model/strategy/strategy_dispatch.h"
-#include "model/strategy/strategy_record_writer.h"
-#include "model/broker/hts_screens.h"
-#include "model/display/main_sort.h"
-#include "gui/platform/fonts.h"
 #include "session/log_categories.h"
-#include "model/display/row_bands.h"
-#include "session/wait_with_messages.h"
-#include "gui/grid/aligned_grid.h"
 
 namespace pex {
 namespace {
 
-constexpr double kServerListWaitSeconds = 0.3;
-constexpr int kTimerFlashMs = 400;
-constexpr int kTimerSoundMs = 800;
+constexpr int kFlashTimerMs = 400;
+constexpr int kSoundTimerMs = 800;
 constexpr int kStrategyTab = 5;
-
-// The market table and list kind of each of the tabs 0 to 4.
-constexpr MarketTable kTabTables[] = {MarketTable::kToday, MarketTable::kHoldings,
-                                      MarketTable::kNewHigh, MarketTable::kFeatured,
-                                      MarketTable::kThemeStocks};
 
 }  // namespace
 
-TFormSigSvr::TFormSigSvr(const ClientConfig& config, const ClientServices& services)
+MainWindow::MainWindow(const ClientConfig& config, const ClientServices& services,
+                       MarketFeed& market, StrategyFeed& strategy, Preferences& preferences)
     : config_(config),
       services_(services),
-      hts_link_(std::make_unique<HtsLink>(*services.windows, *services.clock)) {
+      market_(market),
+      strategy_(strategy),
+      preferences_(preferences),
+      broker_link_(std::make_unique<HtsLink>(*services.windows, *services.clock)) {
   setObjectName(QStringLiteral("TFormSigSvr"));
   web_host_ = QUrl(QString::fromStdString(config_.web_base)).host();
   setWindowTitle(QStringLiteral("%1 (%2)").arg(QLatin1String(kProgramName), web_host_));
@@ -59,355 +49,263 @@ TFormSigSvr::TFormSigSvr(const ClientConfig& config, const ClientServices& servi
   setFixedSize(968, 578);
   BuildLayout();
   PlaceChildren();
+  market_lists_ = std::make_unique<MarketListPresenter>(
+      market_.tables(), stock_grid_->model(), theme_grid_->model(), flash_slots_);
 
-  sock_sise_.setObjectName(QStringLiteral("CSockSise"));
-  connect(&sock_sise_, &QTcpSocket::readyRead, this, &TFormSigSvr::CSockSiseRead);
-  connect(&sock_sise_, &QTcpSocket::errorOccurred, this, &TFormSigSvr::CSockSiseError,
-          Qt::QueuedConnection);
-  connect(&sock_sise_, &QTcpSocket::connected, this, [] { qCDebug(MarketLog) << "connected"; });
-  connect(&sock_sise_, &QTcpSocket::disconnected, this,
-          [] { qCDebug(MarketLog) << "disconnected"; });
-  sock_sig_.setObjectName(QStringLiteral("CSockSig"));
-  connect(&sock_sig_, &QTcpSocket::connected, this, &TFormSigSvr::CSockSigConnect);
-  connect(&sock_sig_, &QTcpSocket::readyRead, this, &TFormSigSvr::CSockSigRead);
-  connect(&sock_sig_, &QTcpSocket::errorOccurred, this, &TFormSigSvr::CSockSigError,
-          Qt::QueuedConnection);
-  connect(&sock_sig_, &QTcpSocket::disconnected, this,
-          [] { qCDebug(StrategyLog) << "disconnected"; });
-  sise_reader_ = std::make_unique<FeedReader>(
-      sock_sise_, kMarketRecordSize,
-      [this](std::span<const std::uint8_t> record) {
-        qCDebug(MarketLog) << "record" << RecordTypeForLog(record) << record.size() << "bytes,"
-                           << RecordReader(record).ReadInt32(kMarketRowCountOffset) << "rows";
-        tables_.Dispatch(record, ActiveTab(), *this);
-      },
-      this);
-  sig_reader_ = std::make_unique<FeedReader>(
-      sock_sig_, kStrategyRecordSize,
-      [this](std::span<const std::uint8_t> record) {
-        HandleStrategyRecord(StrategyRecord::FromBytes(record));
-      },
-      this);
-  timer_flash_.setObjectName(QStringLiteral("TimerFlash"));
-  timer_flash_.setInterval(kTimerFlashMs);
-  connect(&timer_flash_, &QTimer::timeout, this, &TFormSigSvr::TimerFlashTimer);
-  timer_sound_.setObjectName(QStringLiteral("TimerSound"));
-  timer_sound_.setInterval(kTimerSoundMs);
-  connect(&timer_sound_, &QTimer::timeout, this, &TFormSigSvr::TimerSoundTimer);
+  connect(&market_, &MarketFeed::ThemesChanged, this, &MainWindow::OnThemesChanged);
+  connect(&market_, &MarketFeed::TableChanged, this, &MainWindow::OnTableChanged);
+  connect(&market_, &MarketFeed::PositionsChanged, this, &MainWindow::OnPositionsChanged);
+  connect(&market_, &MarketFeed::HistoryLogged, this, &MainWindow::OnHistoryLogged);
+  connect(&market_, &MarketFeed::ConnectionLost, this, &MainWindow::OnMarketConnectionLost);
+  connect(&strategy_, &StrategyFeed::RecordReceived, this, &MainWindow::OnStrategyRecord);
+  connect(&strategy_, &StrategyFeed::ConnectionLost, this,
+          &MainWindow::OnStrategyConnectionLost);
 
-  connect(ft_control_, &QTabBar::currentChanged, this, &TFormSigSvr::FTControlTabChanged);
-  connect(cbox_font_, &QComboBox::activated, this, &TFormSigSvr::CBoxFontChange);
-  connect(cbox_ord_win_, &QComboBox::activated, this, &TFormSigSvr::CBoxOrdWinChange);
-  connect(cbox_sig_list_, &QComboBox::activated, this, &TFormSigSvr::CBoxSigListChange);
-  connect(sa_mast_list_, &AlignedGrid::FixedColClick, this, &TFormSigSvr::SAMastListFixedColClick);
-  connect(sa_sig_list_, &AlignedGrid::FixedColClick, this, &TFormSigSvr::SASigListFixedColClick);
-  connect(sbtn_thema_, &QToolButton::clicked, this, &TFormSigSvr::SBtnThemaClick);
-  connect(sbtn_on_top_, &QToolButton::clicked, this, &TFormSigSvr::SBtnOnTopClick);
-  connect(sbtn_log_, &QToolButton::clicked, this, &TFormSigSvr::SBtnLogClick);
-  connect(sbtn_help_, &QToolButton::clicked, this, &TFormSigSvr::SBtnHelpClick);
-  connect(sg_thema_list_, &AlignedGrid::DblClick, this, &TFormSigSvr::SGThemaListDblClick);
-  connect(sa_mast_list_, &AlignedGrid::DblClick, this, &TFormSigSvr::SAMastListDblClick);
-  connect(sa_sig_list_, &AlignedGrid::DblClick, this, &TFormSigSvr::SASigListDblClick);
-  for (AlignedGrid* grid : {sa_mast_list_, sa_sig_list_, sg_thema_list_}) {
-    connect(grid, &AlignedGrid::DrawCell, this, &TFormSigSvr::SAMastListDrawCell);
+  flash_timer_.setObjectName(QStringLiteral("TimerFlash"));
+  flash_timer_.setInterval(kFlashTimerMs);
+  connect(&flash_timer_, &QTimer::timeout, this, &MainWindow::OnFlashTimer);
+  sound_timer_.setObjectName(QStringLiteral("TimerSound"));
+  sound_timer_.setInterval(kSoundTimerMs);
+  connect(&sound_timer_, &QTimer::timeout, this, &MainWindow::OnSoundTimer);
+
+  connect(tab_bar_, &QTabBar::currentChanged, this, &MainWindow::OnTabChanged);
+  connect(font_combo_, &QComboBox::activated, this, &MainWindow::OnFontSizeChosen);
+  connect(broker_screen_combo_, &QComboBox::activated, this, &MainWindow::OnBrokerScreenChosen);
+  connect(strategy_combo_, &QComboBox::activated, this, &MainWindow::OnStrategyChosen);
+  connect(stock_grid_, &AlignedGrid::FixedColClick, this, &MainWindow::OnStockHeaderClicked);
+  connect(strategy_grid_, &AlignedGrid::FixedColClick, this, &MainWindow::OnStrategyHeaderClicked);
+  connect(theme_toggle_button_, &QToolButton::clicked, this, &MainWindow::OnThemeToggleClicked);
+  connect(on_top_button_, &QToolButton::clicked, this, &MainWindow::OnOnTopClicked);
+  connect(log_button_, &QToolButton::clicked, this, &MainWindow::OnLogButtonClicked);
+  connect(help_button_, &QToolButton::clicked, this, &MainWindow::OnHelpClicked);
+  connect(theme_grid_, &AlignedGrid::DblClick, this, &MainWindow::OnThemeDoubleClicked);
+  connect(stock_grid_, &AlignedGrid::DblClick, this, &MainWindow::OnStockDoubleClicked);
+  connect(strategy_grid_, &AlignedGrid::DblClick, this, &MainWindow::OnStrategyDoubleClicked);
+  for (AlignedGrid* grid : {stock_grid_, strategy_grid_, theme_grid_}) {
+    connect(grid, &AlignedGrid::DrawCell, this, &MainWindow::DrawFocusRow);
   }
 }
 
-TFormSigSvr::~TFormSigSvr() = default;
+MainWindow::~MainWindow() = default;
 
-bool TFormSigSvr::FormCreate() {
+void MainWindow::ShowVersionInCaption() {
   setWindowTitle(QStringLiteral("%1 %2 (%3)")
                      .arg(QLatin1String(kProgramName), QLatin1String(kProgramVersion), web_host_));
-
-  login_ = std::make_unique<TFormLogin>(config_, services_);
-  login_->FormCreate();
-
-  WaitWithMessages(kServerListWaitSeconds);
-
-  // An accepted update, a forced logout or an unreachable account service
-  // during the wait end start-up here; so does any login result but OK.
-  if (services_.lifecycle->termination_requested() || login_->connection_failed()) {
-    services_.lifecycle->RequestTermination();
-    return false;
-  }
-  if (login_->exec() != QDialog::Accepted || services_.lifecycle->termination_requested()) {
-    services_.lifecycle->RequestTermination();
-    return false;
-  }
-  StartRunning();
-  return true;
 }
 
-void TFormSigSvr::StartRunning() {
-  main_sort_ = SortSetting{2, 1};
+void MainWindow::StartRunning(const QString& server_name) {
+  running_ = true;
   strategy_refresh_ = std::make_unique<StrategyRefresh>(*services_.clock);
-
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
-  ApplyChosenServer();
-  if (market_address_.empty()) qCDebug(MarketLog) << "no server chosen: not connecting";
-  if (!market_address_.empty()) {
-    qCDebug(MarketLog).nospace() << "connecting to " << market_address_.c_str() << ':'
-                                 << config_.market_port;
-    sock_sise_.connectToHost(QString::fromStdString(market_address_),
-                             static_cast<quint16>(config_.market_port));
-  }
-  qCDebug(StrategyLog).nospace() << "connecting to " << config_.strategy_host.c_str() << ':'
-                                 << config_.strategy_port;
-  sock_sig_.connectToHost(QString::fromStdString(config_.strategy_host),
-                          static_cast<quint16>(config_.strategy_port));
-  timer_flash_.start();
+  if (!server_name.isNull()) server_label_->setText(server_name);
+  flash_timer_.start();
 
-  sa_mast_list_->model().SetRowCount(61);
-  PaintRowBands(sg_thema_list_->model(), 1);
-  PaintRowBands(sa_mast_list_->model(), 1);
-  PaintRowBands(sa_sig_list_->model(), 1);
+  stock_grid_->model().SetRowCount(61);
+  PaintRowBands(theme_grid_->model(), 1);
+  PaintRowBands(stock_grid_->model(), 1);
+  PaintRowBands(strategy_grid_->model(), 1);
   for (int i = 0; i < kFlashSlotCount; ++i) {
     flash_slots_.slot(i).state = -1;
-    flash_slots_.slot(i).saved_color = sa_mast_list_->model().ColorRow(i + 1);
+    flash_slots_.slot(i).saved_color = stock_grid_->model().ColorRow(i + 1);
   }
-  sg_thema_list_->SetDoubleBuffered(true);
-  sa_mast_list_->SetDoubleBuffered(true);
+  theme_grid_->SetDoubleBuffered(true);
+  stock_grid_->SetDoubleBuffered(true);
 
-  const Preferences& prefs = login_->preferences();
-  cbox_font_->setCurrentIndex(prefs.font_size >= 0 && prefs.font_size < cbox_font_->count()
-                                  ? prefs.font_size : -1);
-  cbox_ord_win_->setCurrentIndex(CBoxOrdWinIndexFromSetting(prefs.hts_win));
-  CBoxFontChange();
-  CBoxOrdWinChange();
+  font_combo_->setCurrentIndex(preferences_.font_size >= 0 &&
+                                       preferences_.font_size < font_combo_->count()
+                                   ? preferences_.font_size
+                                   : -1);
+  broker_screen_combo_->setCurrentIndex(CBoxOrdWinIndexFromSetting(preferences_.hts_win));
+  OnFontSizeChosen();
+  OnBrokerScreenChosen();
 }
 
-void TFormSigSvr::ApplyChosenServer() {
-  const int i = login_->SelectedServer();
-  if (i < 0 || i >= kMaxServers) return;
-  const ServerList list = DecodeServerList(login_->server_list_record());
-  market_address_ = list.addresses[i];
-  pnl_server_->setText(QString::fromStdString(Cp949ToUtf8(list.names[i])));
-}
+int MainWindow::ActiveTab() const { return tab_bar_->currentIndex(); }
 
-int TFormSigSvr::ActiveTab() const { return ft_control_->currentIndex(); }
-
-void TFormSigSvr::SelectTab(int tab) {
-  if (ft_control_->currentIndex() == tab) {
-    FTControlTabChanged();
+void MainWindow::SelectTab(int tab) {
+  if (tab_bar_->currentIndex() == tab) {
+    OnTabChanged();
   } else {
-    ft_control_->setCurrentIndex(tab);  // runs the tab change through the signal
+    tab_bar_->setCurrentIndex(tab);  // runs the tab change through the signal
   }
 }
 
-void TFormSigSvr::FTControlTabChanged() {
+void MainWindow::OnTabChanged() {
   const int tab = ActiveTab();
-  if (tab >= 0 && tab < kStrategyTab) {
-    const MarketRecord& current = tables_.Get(kTabTables[tab]).current;
-    BuildSignalGrid(current, current, tab + 1);
-  }
   if (tab == kStrategyTab) {
-    pnl_sig_list_->show();
-    pnl_sig_list_->raise();
-    cbox_sig_list_->show();
-    cbox_sig_list_->raise();
+    strategy_panel_->show();
+    strategy_panel_->raise();
+    strategy_combo_->show();
+    strategy_combo_->raise();
   } else {
-    pnl_sig_list_->hide();
-    cbox_sig_list_->hide();
+    strategy_panel_->hide();
+    strategy_combo_->hide();
   }
-  sa_mast_list_->model().SetRow(1);
-  StopAllFlashing();
+  market_lists_->ShowTab(tab, services_.clock->Now());
 }
 
-void TFormSigSvr::StopAllFlashing() { StopAllFlashes(flash_slots_, sa_mast_list_->model()); }
-
-void TFormSigSvr::CBoxFontChange() {
-  ApplyLayout(LayoutForFontChoice(cbox_font_->currentIndex()));
-  sbtn_thema_->setText(QStringLiteral("∥"));
-  sbtn_thema_->setToolTip(QStringLiteral("테마리스트 감추기"));
-  BuildThemeGrid();
-  FTControlTabChanged();
+void MainWindow::OnFontSizeChosen() {
+  ApplyLayout(LayoutForFontChoice(font_combo_->currentIndex()));
+  theme_toggle_button_->setText(QStringLiteral("∥"));
+  theme_toggle_button_->setToolTip(QStringLiteral("테마리스트 감추기"));
+  market_lists_->ThemesChanged();
+  OnTabChanged();
 }
 
-void TFormSigSvr::CBoxOrdWinChange() {
-  const Color arrow = hts_link_->CBoxOrdWinChange(cbox_ord_win_->currentIndex());
-  qCDebug(BrokerLog) << "screen entry" << cbox_ord_win_->currentIndex() << "screen window"
-                     << hts_link_->HtsScreenWnd() << "top window" << hts_link_->HtsTopWnd();
-  cbox_ord_win_->setStyleSheet(
+void MainWindow::OnBrokerScreenChosen() {
+  const Color arrow = broker_link_->CBoxOrdWinChange(broker_screen_combo_->currentIndex());
+  qCDebug(BrokerLog) << "screen entry" << broker_screen_combo_->currentIndex() << "screen window"
+                     << broker_link_->HtsScreenWnd() << "top window" << broker_link_->HtsTopWnd();
+  broker_screen_combo_->setStyleSheet(
       QStringLiteral("QComboBox::drop-down { background: rgb(%1, %2, %3); }")
           .arg(arrow.red()).arg(arrow.green()).arg(arrow.blue()));
 }
 
-void TFormSigSvr::SAMastListDblClick() {
-  StockRowDblClick(sa_mast_list_->model(), kSignalGridCodeColumn);
+void MainWindow::OnStockDoubleClicked() {
+  SendRowToBroker(stock_grid_->model(), kSignalGridCodeColumn);
 }
 
-void TFormSigSvr::SASigListDblClick() { StockRowDblClick(sa_sig_list_->model(), 9); }
+void MainWindow::OnStrategyDoubleClicked() { SendRowToBroker(strategy_grid_->model(), 9); }
 
-void TFormSigSvr::StockRowDblClick(const GridModel& grid, int code_column) {
+void MainWindow::SendRowToBroker(const GridModel& grid, int code_column) {
   const int r = grid.Row();
-  const std::vector<std::string> log(event_log_.lines().begin(), event_log_.lines().end());
-  const StockDblClickResult result = hts_link_->StockRowDblClick(
-      cbox_ord_win_->currentIndex(), grid.Cell(0, r), grid.Cell(code_column, r), log);
+  const EventLog& log = market_.event_log();
+  const std::vector<std::string> lines(log.lines().begin(), log.lines().end());
+  const StockDblClickResult result = broker_link_->StockRowDblClick(
+      broker_screen_combo_->currentIndex(), grid.Cell(0, r), grid.Cell(code_column, r), lines);
   qCDebug(BrokerLog) << "double click on row" << r << "code" << grid.Cell(code_column, r).c_str()
-                     << "screen entry" << cbox_ord_win_->currentIndex() << "acted" << result.acted
-                     << "error" << QString::fromStdString(result.lbl_error);
+                     << "screen entry" << broker_screen_combo_->currentIndex() << "acted"
+                     << result.acted << "error" << QString::fromStdString(result.lbl_error);
   if (!result.acted) return;
-  lbl_error_->setText(QString::fromStdString(result.lbl_error));
-  QStringList lines;
-  for (const std::string& line : result.memo_detail) lines << QString::fromStdString(line);
-  memo_detail_->setPlainText(lines.join(QLatin1Char('\n')));
+  link_error_label_->setText(QString::fromStdString(result.lbl_error));
+  QStringList detail;
+  for (const std::string& line : result.memo_detail) detail << QString::fromStdString(line);
+  link_detail_view_->setPlainText(detail.join(QLatin1Char('\n')));
 }
 
-void TFormSigSvr::RequestThemeStocks(const std::string& code) {
-  if (sock_sise_.state() != QAbstractSocket::ConnectedState) return;
-  const MarketRecord request = WriteThemeStocksRequest(code);
-  qCDebug(MarketLog) << "sending request" << RecordTypeForLog(request.bytes())
-                     << request.bytes().size() << "bytes, theme" << code.c_str();
-  sock_sise_.write(reinterpret_cast<const char*>(request.bytes().data()),
-                   static_cast<qint64>(request.bytes().size()));
+void MainWindow::OnThemesChanged() {
+  market_lists_->ThemesChanged();
+  // The broker screen is searched again with every theme list: the broker's
+  // program may have opened or closed it meanwhile.
+  OnBrokerScreenChosen();
 }
 
-void TFormSigSvr::CSockSiseRead() {
-  // Record by record, in order, each dispatched to the tables; a backlog (a
-  // burst from the server) in slices, so that the window never freezes.
-  sise_reader_->ReadyRead();
+void MainWindow::OnTableChanged(MarketTable table) {
+  market_lists_->TableChanged(table, ActiveTab(), services_.clock->Now());
 }
 
-void TFormSigSvr::CSockSiseError(QAbstractSocket::SocketError error) {
-  qCDebug(MarketLog) << "socket error" << error << sock_sise_.errorString();
-  // The feed has no error handler of its own: the generic error box, once;
-  // the window goes on with the tables it has and does not reconnect.
-  if (sise_error_shown_) return;
-  sise_error_shown_ = true;
-  services_.prompter->ShowError(this, QStringLiteral("소켓 오류: %1").arg(sock_sise_.errorString()));
+void MainWindow::OnPositionsChanged(const LoggedEvents& events) {
+  ShowLoggedEvents(events);
+  SwitchAlarmOn();
 }
 
-void TFormSigSvr::TimerFlashTimer() {
-  RunFlashTick(flash_slots_, sa_mast_list_->model(), services_.clock->Now());
+void MainWindow::OnHistoryLogged(const LoggedEvents& events) { ShowLoggedEvents(events); }
+
+void MainWindow::OnMarketConnectionLost(const QString& error) {
+  // The generic error box, once; the window goes on with the tables it has.
+  if (market_error_shown_) return;
+  market_error_shown_ = true;
+  services_.prompter->ShowError(this, QStringLiteral("소켓 오류: %1").arg(error));
+}
+
+void MainWindow::OnFlashTimer() {
+  RunFlashTick(flash_slots_, stock_grid_->model(), services_.clock->Now());
   if (!strategy_refresh_) return;
-  if (const std::optional<int> index = strategy_refresh_->TimerTick(cbox_sig_list_->currentIndex())) {
-    SendStrategyRequest(*index);
+  if (const std::optional<int> index = strategy_refresh_->TimerTick(strategy_combo_->currentIndex())) {
+    strategy_.RequestStrategy(*index);
   }
 }
 
-void TFormSigSvr::CSockSigConnect() {
-  const StrategyRecord request = WriteStrategyListRequest();
-  qCDebug(StrategyLog) << "connected; sending request" << RecordTypeForLog(request.bytes())
-                       << request.bytes().size() << "bytes";
-  sock_sig_.write(reinterpret_cast<const char*>(request.bytes().data()),
-                  static_cast<qint64>(request.bytes().size()));
-}
-
-void TFormSigSvr::CSockSigRead() {
-  // Like the market feed: record by record, a backlog in slices.
-  sig_reader_->ReadyRead();
-}
-
-void TFormSigSvr::HandleStrategyRecord(const StrategyRecord& record) {
-  qCDebug(StrategyLog) << "record" << RecordTypeForLog(record.bytes()) << record.bytes().size()
-                       << "bytes," << record.RawCount() << "entries";
+void MainWindow::OnStrategyRecord(const StrategyRecord& record) {
   const StrategyDispatchResult result =
-      DispatchStrategyRecord(record, strategy_results_, sa_sig_list_->model());
+      DispatchStrategyRecord(record, strategy_results_, strategy_grid_->model());
   if (result.type != StrategyRecordType::kList) return;
-  const QSignalBlocker quiet(cbox_sig_list_);
-  cbox_sig_list_->clear();
+  const QSignalBlocker quiet(strategy_combo_);
+  strategy_combo_->clear();
   for (const std::string& item : result.chooser_items) {
-    cbox_sig_list_->addItem(QString::fromStdString(item));
+    strategy_combo_->addItem(QString::fromStdString(item));
   }
-  cbox_sig_list_->setCurrentIndex(-1);
+  strategy_combo_->setCurrentIndex(-1);
 }
 
-void TFormSigSvr::CSockSigError(QAbstractSocket::SocketError error) {
-  qCDebug(StrategyLog) << "socket error" << error << sock_sig_.errorString();
-  if (sig_error_shown_) return;
-  sig_error_shown_ = true;
-  services_.prompter->ShowError(this, QStringLiteral("소켓 오류: %1").arg(sock_sig_.errorString()));
+void MainWindow::OnStrategyConnectionLost(const QString& error) {
+  if (strategy_error_shown_) return;
+  strategy_error_shown_ = true;
+  services_.prompter->ShowError(this, QStringLiteral("소켓 오류: %1").arg(error));
 }
 
-void TFormSigSvr::CBoxSigListChange() {
+void MainWindow::OnStrategyChosen() {
   if (!strategy_refresh_) return;
-  if (const std::optional<int> index = strategy_refresh_->ChooserChanged(cbox_sig_list_->currentIndex())) {
-    SendStrategyRequest(*index);
+  if (const std::optional<int> index =
+          strategy_refresh_->ChooserChanged(strategy_combo_->currentIndex())) {
+    strategy_.RequestStrategy(*index);
   }
 }
 
-void TFormSigSvr::SendStrategyRequest(int item_index) {
-  // A request made while the feed is not connected is lost; the next
-  // refresh asks again.
-  if (sock_sig_.state() != QAbstractSocket::ConnectedState) {
-    qCDebug(StrategyLog) << "not connected: request for strategy" << item_index << "dropped";
-    return;
-  }
-  const StrategyRequest request = WriteStrategyRequest(item_index);
-  qCDebug(StrategyLog) << "sending request" << RecordTypeForLog(request.bytes())
-                       << request.bytes().size() << "bytes, strategy" << item_index;
-  sock_sig_.write(reinterpret_cast<const char*>(request.bytes().data()),
-                  static_cast<qint64>(request.bytes().size()));
+void MainWindow::OnStockHeaderClicked(int col) {
+  if (market_lists_->HeaderClicked(col)) OnTabChanged();
 }
 
-void TFormSigSvr::SAMastListFixedColClick(int col) {
-  if (MainGridHeaderClick(col, main_sort_, sa_mast_list_->model())) FTControlTabChanged();
+void MainWindow::OnStrategyHeaderClicked(int col) {
+  strategy_results_.FixedColClick(col, strategy_grid_->model());
 }
 
-void TFormSigSvr::SASigListFixedColClick(int col) {
-  strategy_results_.FixedColClick(col, sa_sig_list_->model());
-}
-
-void TFormSigSvr::SBtnThemaClick() {
+void MainWindow::OnThemeToggleClicked() {
   if (theme_width_ > 0) {
-    const int grid_width = sa_mast_list_->width();
+    const int grid_width = stock_grid_->width();
     theme_width_ = 0;
     setFixedSize(grid_width + 1, height());
-    sbtn_thema_->setText(QStringLiteral("⇔"));
-    sbtn_thema_->setToolTip(QStringLiteral("테마리스트 펼치기"));
+    theme_toggle_button_->setText(QStringLiteral("⇔"));
+    theme_toggle_button_->setToolTip(QStringLiteral("테마리스트 펼치기"));
     PlaceChildren();
   } else {
-    sbtn_thema_->setText(QStringLiteral("∥"));
-    sbtn_thema_->setToolTip(QStringLiteral("테마리스트 감추기"));
-    ApplyLayout(LayoutForUnfold(cbox_font_->currentIndex()));
+    theme_toggle_button_->setText(QStringLiteral("∥"));
+    theme_toggle_button_->setToolTip(QStringLiteral("테마리스트 감추기"));
+    ApplyLayout(LayoutForUnfold(font_combo_->currentIndex()));
   }
 }
 
-void TFormSigSvr::SBtnOnTopClick() {
-  const bool on_top = sbtn_on_top_->isChecked();
+void MainWindow::OnOnTopClicked() {
+  const bool on_top = on_top_button_->isChecked();
   const bool shown = isVisible();
   setWindowFlag(Qt::WindowStaysOnTopHint, on_top);
   if (shown) {
     show();  // a change of window flags hides the window
     if (on_top) raise();
   }
-  sbtn_on_top_->setToolTip(on_top ? QStringLiteral("일반화면으로 전환")
-                                  : QStringLiteral("항상보이는 화면지정"));
+  on_top_button_->setToolTip(on_top ? QStringLiteral("일반화면으로 전환")
+                                    : QStringLiteral("항상보이는 화면지정"));
 }
 
-void TFormSigSvr::SBtnLogClick() {
-  pnl_log_->setVisible(sbtn_log_->isChecked());
-  sbtn_log_->setToolTip(sbtn_log_->isChecked() ? QStringLiteral("로그감추기")
-                                               : QStringLiteral("로그보기"));
+void MainWindow::OnLogButtonClicked() {
+  log_panel_->setVisible(log_button_->isChecked());
+  log_button_->setToolTip(log_button_->isChecked() ? QStringLiteral("로그감추기")
+                                                   : QStringLiteral("로그보기"));
   PlaceChildren();
 }
 
-void TFormSigSvr::SBtnHelpClick() { pmenu_help_->popup(QCursor::pos() + QPoint(5, 5)); }
+void MainWindow::OnHelpClicked() { help_menu_->popup(QCursor::pos() + QPoint(5, 5)); }
 
-void TFormSigSvr::SwitchAlarmOn() {
+void MainWindow::SwitchAlarmOn() {
   alarm_cycle_.SwitchOn();
-  if (!timer_sound_.isActive()) timer_sound_.start();
+  if (!sound_timer_.isActive()) sound_timer_.start();
 }
 
-void TFormSigSvr::TimerSoundTimer() {
+void MainWindow::OnSoundTimer() {
   if (alarm_cycle_.Tick()) services_.alarm->PlayAlarm();
-  if (!alarm_cycle_.on()) timer_sound_.stop();
+  if (!alarm_cycle_.on()) sound_timer_.stop();
 }
 
-void TFormSigSvr::BuildThemeGrid() {
-  pex::BuildThemeGrid(tables_.Get(MarketTable::kTheme).current, sg_thema_list_->model());
-}
-
-void TFormSigSvr::SGThemaListDblClick() {
-  SelectTab(4);
+void MainWindow::OnThemeDoubleClicked() {
+  SelectTab(kThemeStocksTab);
   // With no theme row current there is no table row to take a code from.
-  const int i = sg_thema_list_->model().Row() - 1;
+  const int i = theme_grid_->model().Row() - 1;
   if (i < 0) return;
-  RequestThemeStocks(ThemeCodeAt(tables_.Get(MarketTable::kTheme).current, i));
+  market_.RequestThemeStocks(ThemeCodeAt(market_.tables().Get(MarketTable::kTheme).current, i));
 }
 
-void TFormSigSvr::ShowLoggedEvents(const LoggedEvents& events) {
-  QTextDocument* document = memo_log_->document();
+void MainWindow::ShowLoggedEvents(const LoggedEvents& events) {
+  QTextDocument* document = event_log_view_->document();
   for (const std::string& line : events.lines) {
     QTextCursor cursor(document);
     cursor.movePosition(QTextCursor::Start);
@@ -424,41 +322,23 @@ void TFormSigSvr::ShowLoggedEvents(const LoggedEvents& events) {
   }
 }
 
-void TFormSigSvr::LogPositionChanges(const MarketRecord& current, const MarketRecord& previous) {
-  const LoggedEvents events =
-      pex::LogPositionChanges(current, previous, services_.clock->Now(), event_log_);
-  ShowLoggedEvents(events);
-  if (!events.lines.empty()) SwitchAlarmOn();
-}
-
-void TFormSigSvr::BuildSignalGrid(const MarketRecord& current, const MarketRecord& previous,
-                                  int list_kind) {
-  pex::BuildSignalGrid(current, previous, list_kind, main_sort_, sa_mast_list_->model(),
-                       flash_slots_, services_.clock->Now());
-}
-
-void TFormSigSvr::LogHistory(const MarketRecord& record) {
-  ShowLoggedEvents(pex::LogHistory(record, event_log_));
-}
-
-void TFormSigSvr::SAMastListDrawCell(QPainter* painter, int, int row, const QRect& rect,
-                                     const CellDrawState&) {
+void MainWindow::DrawFocusRow(QPainter* painter, int, int row, const QRect& rect,
+                              const CellDrawState&) {
   auto* grid = qobject_cast<AlignedGrid*>(sender());
   if (grid == nullptr || !grid->Focused() || row != grid->model().Row()) return;
   AlignedGrid::DrawFocusFrame(painter, rect.adjusted(-3, -1, 3, 1));
 }
 
-void TFormSigSvr::closeEvent(QCloseEvent* event) {
-  FormClose();
+void MainWindow::closeEvent(QCloseEvent* event) {
+  SavePreferences();
   QWidget::closeEvent(event);
 }
 
-void TFormSigSvr::FormClose() {
-  if (services_.lifecycle->termination_requested() || !login_) return;
-  Preferences& prefs = login_->preferences();
-  prefs.font_size = cbox_font_->currentIndex();
-  prefs.hts_win = cbox_ord_win_->currentIndex();
-  const SettingsResult written = WriteSettings(*services_.settings, prefs);
+void MainWindow::SavePreferences() {
+  if (services_.lifecycle->termination_requested() || !running_) return;
+  preferences_.font_size = font_combo_->currentIndex();
+  preferences_.hts_win = broker_screen_combo_->currentIndex();
+  const SettingsResult written = WriteSettings(*services_.settings, preferences_);
   if (!written.ok) services_.prompter->ShowError(this, QString::fromStdString(written.error));
 }
 

@@ -2,24 +2,21 @@
 
 #include <QLabel>
 #include <QString>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QWidget>
-#include <deque>
 #include <memory>
 
 #include "core/client_config.h"
-#include "core/record_reassembler.h"
-#include "model/market/event_log.h"
-#include "model/market/market_tables.h"
-#include "model/market/signal_grid.h"
+#include "gui/platform/client_services.h"
+#include "model/broker/hts_link.h"
+#include "model/display/flash_slots.h"
+#include "model/display/font_layout.h"
+#include "model/display/market_list_presenter.h"
+#include "model/settings/preferences.h"
 #include "model/strategy/strategy_refresh.h"
 #include "model/strategy/strategy_result_list.h"
-#include "model/broker/hts_link.h"
-#include "gui/platform/client_services.h"
-#include "model/display/flash_slots.h"
-#include "session/feed_reader.h"
-#include "model/display/font_layout.h"
+#include "session/market_feed.h"
+#include "session/strategy_feed.h"
 
 class QComboBox;
 class QFrame;
@@ -32,55 +29,50 @@ class QToolButton;
 namespace pex {
 
 class AlignedGrid;
-class TFormLogin;
 struct CellDrawState;
 
-// The main window. FormCreate runs the start-up sequence: login window, update
-// check, login, then the feeds and the display set-up. Market records arrive
-// on CSockSise and are dispatched to the tables; the window shows what the
-// core builds from them.
-class TFormSigSvr : public QWidget, private MarketDispatchListener {
+// The main window: a view over the market and strategy feeds. It shows the
+// list of the tab on show (through the market list presenter), the theme
+// list, the strategy results and the event log; flashes changed rows, sounds
+// the alarm on entries and exits, and hands a double-clicked stock's code to
+// the broker link. It holds no connection of its own.
+class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
-  TFormSigSvr(const ClientConfig& config, const ClientServices& services);
-  ~TFormSigSvr() override;
+  MainWindow(const ClientConfig& config, const ClientServices& services, MarketFeed& market,
+             StrategyFeed& strategy, Preferences& preferences);
+  ~MainWindow() override;
 
-  // The start-up sequence. False when the process is to end instead of
-  // running (cancelled or failed login, accepted update, forced logout).
-  bool FormCreate();
+  // The caption with the program's version, shown from the start of the login on.
+  void ShowVersionInCaption();
+  // After the login: the window goes on top, shows the chosen server's name
+  // (UTF-8), starts its timers and applies the remembered font size and broker screen.
+  void StartRunning(const QString& server_name);
 
-  TFormLogin* login_window() const { return login_.get(); }
-  // The address the market feed connects to: the chosen server's.
-  const std::string& market_address() const { return market_address_; }
-  QLabel* PnlServer() const { return pnl_server_; }
-  AlignedGrid* SAMastList() const { return sa_mast_list_; }
-  AlignedGrid* SASigList() const { return sa_sig_list_; }
-  AlignedGrid* SGThemaList() const { return sg_thema_list_; }
-  QTabBar* FTControl() const { return ft_control_; }
-  const MarketTables& market_tables() const { return tables_; }
+  QLabel* server_label() const { return server_label_; }
+  AlignedGrid* stock_grid() const { return stock_grid_; }
+  AlignedGrid* strategy_grid() const { return strategy_grid_; }
+  AlignedGrid* theme_grid() const { return theme_grid_; }
+  QTabBar* tab_bar() const { return tab_bar_; }
+  QPlainTextEdit* event_log_view() const { return event_log_view_; }
+  QPlainTextEdit* link_detail_view() const { return link_detail_view_; }
+  QLabel* link_error_label() const { return link_error_label_; }
+  QComboBox* broker_screen_combo() const { return broker_screen_combo_; }
+  QComboBox* strategy_combo() const { return strategy_combo_; }
+  QComboBox* font_combo() const { return font_combo_; }
+  QToolButton* theme_toggle_button() const { return theme_toggle_button_; }
+  QToolButton* on_top_button() const { return on_top_button_; }
+  QToolButton* log_button() const { return log_button_; }
+  QWidget* log_panel() const { return log_panel_; }
+  QMenu* help_menu() const { return help_menu_; }
+  const HtsLink& broker_link() const { return *broker_link_; }
   const FlashSlots& flash_slots() const { return flash_slots_; }
-  const EventLog& event_log() const { return event_log_; }
-  QPlainTextEdit* MemoLog() const { return memo_log_; }
-  QPlainTextEdit* MemoDetail() const { return memo_detail_; }
-  QLabel* LblError() const { return lbl_error_; }
-  QComboBox* CBoxOrdWin() const { return cbox_ord_win_; }
-  const HtsLink& hts_link() const { return *hts_link_; }
-  QTcpSocket& CSockSise() { return sock_sise_; }
-  QComboBox* CBoxSigList() const { return cbox_sig_list_; }
-  QComboBox* CBoxFont() const { return cbox_font_; }
-  QToolButton* SBtnThema() const { return sbtn_thema_; }
-  QToolButton* SBtnOnTop() const { return sbtn_on_top_; }
-  QToolButton* SBtnLog() const { return sbtn_log_; }
-  QWidget* PnlLog() const { return pnl_log_; }
-  QMenu* PMenuHelp() const { return pmenu_help_; }
   const StrategyResultList& strategy_results() const { return strategy_results_; }
+  const MarketFeed& market_feed() const { return market_; }
 
   // Makes `tab` active and runs the tab change, even when it already is.
   void SelectTab(int tab);
-  // Asks the market feed for the stocks of theme `code` (CP949 bytes); the
-  // request is dropped while the feed is not connected.
-  void RequestThemeStocks(const std::string& code);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -94,105 +86,92 @@ class TFormSigSvr : public QWidget, private MarketDispatchListener {
   void ApplyLayout(const FontLayout& layout);
   void PlaceChildren();
 
-  void FormClose();
-  void ApplyChosenServer();
-  void StartRunning();
+  // What the feeds announce.
+  void OnThemesChanged();
+  void OnTableChanged(MarketTable table);
+  void OnPositionsChanged(const LoggedEvents& events);
+  void OnHistoryLogged(const LoggedEvents& events);
+  void OnMarketConnectionLost(const QString& error);
+  void OnStrategyRecord(const StrategyRecord& record);
+  void OnStrategyConnectionLost(const QString& error);
 
-  // Handlers.
-  void FTControlTabChanged();
-  void CBoxFontChange();
-  void CBoxOrdWinChange() override;
-  void CSockSiseRead();
-  void CSockSiseError(QAbstractSocket::SocketError error);
-  void CSockSigConnect();
-  void CSockSigRead();
-  void HandleStrategyRecord(const StrategyRecord& record);
-  void CSockSigError(QAbstractSocket::SocketError error);
-  void CBoxSigListChange();
-  void SendStrategyRequest(int item_index);
-  void SAMastListFixedColClick(int col);
-  void SASigListFixedColClick(int col);
-  void SBtnThemaClick();
-  void SBtnOnTopClick();
-  void SBtnLogClick();
-  void SBtnHelpClick();
-  void TimerFlashTimer();
-  void TimerSoundTimer();
-  void SGThemaListDblClick();
-  void SAMastListDblClick();
-  void SASigListDblClick();
-  void StockRowDblClick(const GridModel& grid, int code_column);
-  void SAMastListDrawCell(QPainter* painter, int col, int row, const QRect& rect,
-                          const CellDrawState& state);
+  // What the user does.
+  void OnTabChanged();
+  void OnFontSizeChosen();
+  void OnBrokerScreenChosen();
+  void OnStrategyChosen();
+  void OnStockHeaderClicked(int col);
+  void OnStrategyHeaderClicked(int col);
+  void OnThemeToggleClicked();
+  void OnOnTopClicked();
+  void OnLogButtonClicked();
+  void OnHelpClicked();
+  void OnThemeDoubleClicked();
+  void OnStockDoubleClicked();
+  void OnStrategyDoubleClicked();
+  void SendRowToBroker(const GridModel& grid, int code_column);
+  void DrawFocusRow(QPainter* painter, int col, int row, const QRect& rect,
+                    const CellDrawState& state);
 
-  // What the market dispatch asks the window to do.
-  void BuildThemeGrid() override;
-  void LogPositionChanges(const MarketRecord& current, const MarketRecord& previous) override;
-  void BuildSignalGrid(const MarketRecord& current, const MarketRecord& previous,
-                       int list_kind) override;
-  void LogHistory(const MarketRecord& record) override;
-
-  void StopAllFlashing();
+  void OnFlashTimer();
+  void OnSoundTimer();
   void SwitchAlarmOn();
   void ShowLoggedEvents(const LoggedEvents& events);
+  void SavePreferences();
   int ActiveTab() const;
 
   ClientConfig config_;
   ClientServices services_;
-  std::unique_ptr<TFormLogin> login_;
-  std::string market_address_;
+  MarketFeed& market_;
+  StrategyFeed& strategy_;
+  Preferences& preferences_;
   QString web_host_;
+  bool running_ = false;
 
-  // State the window owns.
-  MarketTables tables_;
-  SortSetting main_sort_;
+  // State the window owns: what is on show, and the alerts.
+  FlashSlots flash_slots_;
+  std::unique_ptr<MarketListPresenter> market_lists_;
   StrategyResultList strategy_results_;
   std::unique_ptr<StrategyRefresh> strategy_refresh_;
-  bool sig_error_shown_ = false;
-  FlashSlots flash_slots_;
-  EventLog event_log_;
   AlarmCycle alarm_cycle_;
-  std::unique_ptr<HtsLink> hts_link_;
+  std::unique_ptr<HtsLink> broker_link_;
   const FontLayout* layout_ = &kSmallLayout;
-  bool sise_error_shown_ = false;
+  bool market_error_shown_ = false;
+  bool strategy_error_shown_ = false;
 
   int theme_width_ = kSmallLayout.theme_width;  // 0 while the theme panel is folded
 
-  QTcpSocket sock_sise_{this};
-  QTcpSocket sock_sig_{this};
-  std::unique_ptr<FeedReader> sise_reader_;  // reads CSockSise
-  std::unique_ptr<FeedReader> sig_reader_;   // reads CSockSig
-  QTimer timer_flash_{this};
-  QTimer timer_sound_{this};
+  QTimer flash_timer_{this};
+  QTimer sound_timer_{this};
 
-  // Components.
-  QWidget* pnl_head_ = nullptr;
-  QWidget* pnl_top_left_ = nullptr;
-  QLabel* pnl_server_ = nullptr;
-  QWidget* pnl_top_right_ = nullptr;
-  QToolButton* sbtn_thema_ = nullptr;
-  QTabBar* ft_control_ = nullptr;
-  QComboBox* cbox_font_ = nullptr;
-  QToolButton* sbtn_log_ = nullptr;
-  QToolButton* sbtn_on_top_ = nullptr;
-  QToolButton* sbtn_help_ = nullptr;
-  QWidget* pnl_body_ = nullptr;
-  QWidget* pnl_thema_ = nullptr;
-  AlignedGrid* sg_thema_list_ = nullptr;
-  QWidget* pnl_list_ = nullptr;
-  QWidget* pnl_log_ = nullptr;
-  QPlainTextEdit* memo_log_ = nullptr;
-  QPlainTextEdit* memo_detail_ = nullptr;
-  QWidget* pnl_sig_list_ = nullptr;
-  AlignedGrid* sa_sig_list_ = nullptr;
-  QComboBox* cbox_sig_list_ = nullptr;
-  AlignedGrid* sa_mast_list_ = nullptr;
-  QFrame* pnl_msg_ = nullptr;
-  QWidget* pnl_order_ = nullptr;
-  QLabel* lbl_order_ = nullptr;
-  QComboBox* cbox_ord_win_ = nullptr;
-  QLabel* lbl_error_ = nullptr;
-  QMenu* pmenu_help_ = nullptr;
+  // Components (their object names are the ones docs/glossary.md lists).
+  QWidget* head_panel_ = nullptr;
+  QWidget* head_left_panel_ = nullptr;
+  QLabel* server_label_ = nullptr;
+  QWidget* head_right_panel_ = nullptr;
+  QToolButton* theme_toggle_button_ = nullptr;
+  QTabBar* tab_bar_ = nullptr;
+  QComboBox* font_combo_ = nullptr;
+  QToolButton* log_button_ = nullptr;
+  QToolButton* on_top_button_ = nullptr;
+  QToolButton* help_button_ = nullptr;
+  QWidget* body_panel_ = nullptr;
+  QWidget* theme_panel_ = nullptr;
+  AlignedGrid* theme_grid_ = nullptr;
+  QWidget* list_panel_ = nullptr;
+  QWidget* log_panel_ = nullptr;
+  QPlainTextEdit* event_log_view_ = nullptr;
+  QPlainTextEdit* link_detail_view_ = nullptr;
+  QWidget* strategy_panel_ = nullptr;
+  AlignedGrid* strategy_grid_ = nullptr;
+  QComboBox* strategy_combo_ = nullptr;
+  AlignedGrid* stock_grid_ = nullptr;
+  QFrame* message_strip_ = nullptr;
+  QWidget* broker_panel_ = nullptr;
+  QLabel* broker_label_ = nullptr;
+  QComboBox* broker_screen_combo_ = nullptr;
+  QLabel* link_error_label_ = nullptr;
+  QMenu* help_menu_ = nullptr;
 };
 
 }  // namespace pex

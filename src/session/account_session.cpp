@@ -1,0 +1,104 @@
+#include "session/account_session.h"
+
+#include <utility>
+
+#include "session/log_categories.h"
+
+namespace pex {
+
+AccountSession::AccountSession(const ClientConfig& config, QObject* parent)
+    : QObject(parent), config_(config) {
+  setObjectName(QStringLiteral("AccountSession"));
+  socket_.setObjectName(QStringLiteral("CSockLogin"));
+  connect(&socket_, &QTcpSocket::connected, this, &AccountSession::OnConnected);
+  connect(&socket_, &QTcpSocket::readyRead, this, &AccountSession::OnReadyRead);
+  // Queued, so that an error box is not shown from inside the socket's own code.
+  connect(&socket_, &QTcpSocket::errorOccurred, this, &AccountSession::OnSocketError,
+          Qt::QueuedConnection);
+  connect(&socket_, &QTcpSocket::disconnected, this,
+          [] { qCDebug(AccountLog) << "disconnected"; });
+}
+
+AccountSession::~AccountSession() = default;
+
+void AccountSession::Connect() {
+  qCDebug(AccountLog).nospace() << "connecting to " << config_.account_host.c_str() << ':'
+                                << config_.account_port;
+  socket_.connectToHost(QString::fromStdString(config_.account_host),
+                        static_cast<quint16>(config_.account_port));
+}
+
+void AccountSession::Send(const AccountRecord& request) {
+  if (socket_.state() != QAbstractSocket::ConnectedState) {
+    qCDebug(AccountLog) << "not connected: request" << RecordTypeForLog(request) << "dropped";
+    return;
+  }
+  // The type only: a request's other fields hold the member's ID and password.
+  qCDebug(AccountLog) << "sending request" << RecordTypeForLog(request) << request.size()
+                      << "bytes";
+  socket_.write(reinterpret_cast<const char*>(request.data()),
+                static_cast<qint64>(request.size()));
+}
+
+void AccountSession::OnConnected() {
+  qCDebug(AccountLog) << "connected";
+  Send(BuildServerListRequest());
+}
+
+void AccountSession::OnReadyRead() {
+  const QByteArray bytes = socket_.readAll();
+  qCDebug(AccountLog) << "read" << bytes.size() << "bytes";
+  reassembler_.Feed(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                              static_cast<std::size_t>(bytes.size())),
+                    [this](std::span<const std::uint8_t> record) {
+                      pending_.emplace_back(record.begin(), record.end());
+                    });
+  // Handled after the socket's signal has returned: a reply may open a modal
+  // box, and replies arriving meanwhile must still be read and handled.
+  QMetaObject::invokeMethod(this, &AccountSession::HandlePendingRecords, Qt::QueuedConnection);
+}
+
+void AccountSession::HandlePendingRecords() {
+  // Also entered from inside a message box of an earlier record; records are
+  // taken off the front one at a time so that each is handled once, in order.
+  while (!pending_.empty()) {
+    const AccountRecord record = std::move(pending_.front());
+    pending_.pop_front();
+    HandleRecord(record);
+  }
+}
+
+void AccountSession::HandleRecord(const AccountRecord& record) {
+  qCDebug(AccountLog) << "record" << RecordTypeForLog(record) << record.size() << "bytes";
+  const AccountReply reply = RecognizeAccountReply(record);
+  switch (reply) {
+    case AccountReply::kServerList:
+      server_list_record_ = record;
+      emit ServerListReceived(record);
+      break;
+    case AccountReply::kLogin:
+      emit LoginReplied(record);
+      break;
+    case AccountReply::kForcedDuplicate:
+    case AccountReply::kForcedOut:
+      emit ForcedLogout(reply);
+      break;
+    case AccountReply::kChangePassword:
+    case AccountReply::kEntry:
+    case AccountReply::kInitPassword:
+      emit MaintenanceReplied(record);
+      break;
+    case AccountReply::kUnknown:
+      break;
+  }
+}
+
+void AccountSession::OnSocketError(QAbstractSocket::SocketError error) {
+  qCDebug(AccountLog) << "socket error" << error << socket_.errorString();
+  // The service closing the connection is not watched for.
+  if (error == QAbstractSocket::RemoteHostClosedError) return;
+  connection_failed_ = true;
+  emit ConnectionFailed();
+}
+
+}  // namespace pex

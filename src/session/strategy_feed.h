@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTcpSocket>
+
+#include <memory>
+#include <string>
+
+#include "model/strategy/strategy_record.h"
+#include "session/feed_reader.h"
+
+namespace pex {
+
+// The strategy feed's connection for the whole run. On connection it asks
+// for the list of strategies; each whole record that arrives is announced.
+class StrategyFeed : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit StrategyFeed(QObject* parent = nullptr);
+  ~StrategyFeed() override;
+
+  void Connect(const std::string& host, int port);
+  // Asks for the result of strategy `item_index` (its line in the list). A
+  // request made while the feed is not connected is lost; the next refresh
+  // asks again.
+  void RequestStrategy(int item_index);
+
+  QAbstractSocket::SocketState connection_state() const { return socket_.state(); }
+
+ signals:
+  // A whole record arrived: a strategy list or a strategy result (or a
+  // record of an unknown type, which the receiver drops).
+  void RecordReceived(const pex::StrategyRecord& record);
+  // The connection failed or was closed; `error` is the socket's description.
+  void ConnectionLost(const QString& error);
+
+ private:
+  void OnConnected();
+  void OnSocketError(QAbstractSocket::SocketError error);
+  void Send(std::span<const std::uint8_t> request);
+
+  QTcpSocket socket_{this};
+  std::unique_ptr<FeedReader> reader_;
+};
+
+}  // namespace pex
