@@ -90,9 +90,9 @@ class LoginDialog : public QDialog {
   QFrame* notice_strip_ = nullptr;
   QLabel* notice_label_ = nullptr;
 
-  NewPassPanel password_change_panel_;
-  NewIdPanel new_member_panel_;
-  ForgetPassPanel password_reset_panel_;
+  PasswordChangePanel password_change_panel_;
+  NewMemberPanel new_member_panel_;
+  PasswordResetPanel password_reset_panel_;
   LoginPanel current_panel_ = LoginPanel::kLogin;
   bool enlarged_ = false;  // the window is taller for the new-member panel
 };

@@ -16,26 +16,26 @@ std::string Typed(const QLineEdit* edit) { return edit->text().toStdString(); }
 }  // namespace
 
 void LoginDialog::BuildMaintenancePanels() {
-  password_change_panel_ = BuildNewPassPanel(this);
-  new_member_panel_ = BuildNewIdPanel(this);
-  password_reset_panel_ = BuildForgetPassPanel(this);
+  password_change_panel_ = BuildPasswordChangePanel(this);
+  new_member_panel_ = BuildNewMemberPanel(this);
+  password_reset_panel_ = BuildPasswordResetPanel(this);
 
   connect(change_password_button_, &QPushButton::clicked, this, &LoginDialog::OnChangePasswordClicked);
-  connect(password_change_panel_.btn_chg_pass, &QPushButton::clicked, this, &LoginDialog::OnSubmitPasswordChangeClicked);
-  connect(password_change_panel_.btn_return, &QPushButton::clicked, this, &LoginDialog::OnPasswordChangeReturnClicked);
+  connect(password_change_panel_.change_button, &QPushButton::clicked, this, &LoginDialog::OnSubmitPasswordChangeClicked);
+  connect(password_change_panel_.return_button, &QPushButton::clicked, this, &LoginDialog::OnPasswordChangeReturnClicked);
 
   connect(new_member_button_, &QPushButton::clicked, this, &LoginDialog::OnNewMemberClicked);
   // Every change of a tick, by hand or by the panel opening, re-decides the button.
-  connect(new_member_panel_.cbox_confirm1, &QCheckBox::toggled, this, &LoginDialog::OnConsentToggled);
-  connect(new_member_panel_.cbox_confirm2, &QCheckBox::toggled, this, &LoginDialog::OnConsentToggled);
-  connect(new_member_panel_.btn_entry, &QPushButton::clicked, this, &LoginDialog::OnRegisterClicked);
-  connect(new_member_panel_.btn_exit_ent, &QPushButton::clicked, this, &LoginDialog::OnRegisterCancelClicked);
-  new_member_panel_.btn_entry->setEnabled(false);
+  connect(new_member_panel_.terms_consent, &QCheckBox::toggled, this, &LoginDialog::OnConsentToggled);
+  connect(new_member_panel_.privacy_consent, &QCheckBox::toggled, this, &LoginDialog::OnConsentToggled);
+  connect(new_member_panel_.register_button, &QPushButton::clicked, this, &LoginDialog::OnRegisterClicked);
+  connect(new_member_panel_.cancel_button, &QPushButton::clicked, this, &LoginDialog::OnRegisterCancelClicked);
+  new_member_panel_.register_button->setEnabled(false);
 
   connect(forgot_password_button_, &QPushButton::clicked, this, &LoginDialog::OnForgotPasswordClicked);
-  connect(password_reset_panel_.btn_forget_ok, &QPushButton::clicked, this,
+  connect(password_reset_panel_.reset_button, &QPushButton::clicked, this,
           &LoginDialog::OnResetPasswordClicked);
-  connect(password_reset_panel_.btn_forget_cancel, &QPushButton::clicked, this,
+  connect(password_reset_panel_.cancel_button, &QPushButton::clicked, this,
           &LoginDialog::OnResetCancelClicked);
 }
 
@@ -66,16 +66,16 @@ QLineEdit* LoginDialog::FieldEdit(LoginField field) const {
   switch (field) {
     case LoginField::kNone: return nullptr;
     case LoginField::kPassWd: return password_edit_;
-    case LoginField::kPassId: return password_change_panel_.edt_pass_id;
-    case LoginField::kOrgPass: return password_change_panel_.edt_org_pass;
-    case LoginField::kNewPass1: return password_change_panel_.edt_new_pass1;
-    case LoginField::kNewPass2: return password_change_panel_.edt_new_pass2;
-    case LoginField::kNewId: return new_member_panel_.edt_new_id;
-    case LoginField::kNewName: return new_member_panel_.edt_new_name;
-    case LoginField::kNewPhone: return new_member_panel_.edt_new_phone;
-    case LoginField::kForgetId: return password_reset_panel_.edt_forget_id;
-    case LoginField::kForgetName: return password_reset_panel_.edt_forget_name;
-    case LoginField::kForgetPhone: return password_reset_panel_.edt_forget_phone;
+    case LoginField::kPassId: return password_change_panel_.user_id;
+    case LoginField::kOrgPass: return password_change_panel_.current_password;
+    case LoginField::kNewPass1: return password_change_panel_.new_password;
+    case LoginField::kNewPass2: return password_change_panel_.new_password_again;
+    case LoginField::kNewId: return new_member_panel_.user_id;
+    case LoginField::kNewName: return new_member_panel_.name;
+    case LoginField::kNewPhone: return new_member_panel_.phone;
+    case LoginField::kForgetId: return password_reset_panel_.user_id;
+    case LoginField::kForgetName: return password_reset_panel_.name;
+    case LoginField::kForgetPhone: return password_reset_panel_.phone;
   }
   return nullptr;
 }
@@ -96,14 +96,14 @@ void LoginDialog::OnMaintenanceReply(const AccountRecord& record) {
 
 void LoginDialog::OnChangePasswordClicked() {
   ShowPanel(LoginPanel::kNewPass);
-  password_change_panel_.edt_pass_id->setText(user_id_edit_->text());
-  password_change_panel_.edt_org_pass->setFocus();
+  password_change_panel_.user_id->setText(user_id_edit_->text());
+  password_change_panel_.current_password->setFocus();
 }
 
 void LoginDialog::OnSubmitPasswordChangeClicked() {
-  const ChangePasswordForm form{Typed(password_change_panel_.edt_pass_id), Typed(password_change_panel_.edt_org_pass),
-                                Typed(password_change_panel_.edt_new_pass1),
-                                Typed(password_change_panel_.edt_new_pass2)};
+  const ChangePasswordForm form{Typed(password_change_panel_.user_id), Typed(password_change_panel_.current_password),
+                                Typed(password_change_panel_.new_password),
+                                Typed(password_change_panel_.new_password_again)};
   const FormCheck check = CheckChangePassword(form);
   if (!check.passed) {
     services_.prompter->Inform(this, QString::fromStdString(check.message));
@@ -117,20 +117,20 @@ void LoginDialog::OnPasswordChangeReturnClicked() { ShowPanel(LoginPanel::kLogin
 
 void LoginDialog::OnNewMemberClicked() {
   ShowPanel(LoginPanel::kNewId);
-  new_member_panel_.cbox_confirm1->setChecked(false);
-  new_member_panel_.cbox_confirm2->setChecked(false);
-  new_member_panel_.btn_entry->setEnabled(false);
-  new_member_panel_.edt_new_id->setFocus();
+  new_member_panel_.terms_consent->setChecked(false);
+  new_member_panel_.privacy_consent->setChecked(false);
+  new_member_panel_.register_button->setEnabled(false);
+  new_member_panel_.user_id->setFocus();
 }
 
 void LoginDialog::OnConsentToggled() {
-  new_member_panel_.btn_entry->setEnabled(new_member_panel_.cbox_confirm1->isChecked() &&
-                                    new_member_panel_.cbox_confirm2->isChecked());
+  new_member_panel_.register_button->setEnabled(new_member_panel_.terms_consent->isChecked() &&
+                                    new_member_panel_.privacy_consent->isChecked());
 }
 
 void LoginDialog::OnRegisterClicked() {
-  const NewMemberForm form{Typed(new_member_panel_.edt_new_id), Typed(new_member_panel_.edt_new_name),
-                           Typed(new_member_panel_.edt_new_phone)};
+  const NewMemberForm form{Typed(new_member_panel_.user_id), Typed(new_member_panel_.name),
+                           Typed(new_member_panel_.phone)};
   const FormCheck check = CheckNewMember(form);
   if (!check.passed) {
     services_.prompter->Inform(this, QString::fromStdString(check.message));
@@ -144,14 +144,14 @@ void LoginDialog::OnRegisterCancelClicked() { ShowPanel(LoginPanel::kLogin); }
 
 void LoginDialog::OnForgotPasswordClicked() {
   ShowPanel(LoginPanel::kForgetPass);
-  password_reset_panel_.edt_forget_id->setText(user_id_edit_->text());
-  password_reset_panel_.edt_forget_name->setFocus();
+  password_reset_panel_.user_id->setText(user_id_edit_->text());
+  password_reset_panel_.name->setFocus();
 }
 
 void LoginDialog::OnResetPasswordClicked() {
-  const ResetPasswordForm form{Typed(password_reset_panel_.edt_forget_id),
-                               Typed(password_reset_panel_.edt_forget_name),
-                               Typed(password_reset_panel_.edt_forget_phone)};
+  const ResetPasswordForm form{Typed(password_reset_panel_.user_id),
+                               Typed(password_reset_panel_.name),
+                               Typed(password_reset_panel_.phone)};
   const FormCheck check = CheckResetPassword(form);
   if (!check.passed) {
     services_.prompter->Inform(this, QString::fromStdString(check.message));

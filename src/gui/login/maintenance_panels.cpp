@@ -185,8 +185,8 @@ QCheckBox* CheckBox(QWidget* panel, const char* name, const QString& caption, co
 
 }  // namespace
 
-NewPassPanel BuildNewPassPanel(QWidget* parent) {
-  NewPassPanel p;
+PasswordChangePanel BuildPasswordChangePanel(QWidget* parent) {
+  PasswordChangePanel p;
   p.panel = WhitePanel(parent, "PnlNewPass");
   TitleStrip(p.panel, "PnlNewPassTitle", {20, 18, 377, 58}, kNewPassTitleColor, Icon::kKey,
              QStringLiteral("    비밀번호 변경"));
@@ -197,17 +197,17 @@ NewPassPanel BuildNewPassPanel(QWidget* parent) {
   FieldLabel(p.panel, QStringLiteral("기존비밀번호"), label_left, org);
   FieldLabel(p.panel, QStringLiteral("신규비밀번호"), label_left, new1);
   FieldLabel(p.panel, QStringLiteral("비밀번호확인"), label_left, new2);
-  p.edt_pass_id = Field(p.panel, "EdtPassID", id, false, false);
-  p.edt_org_pass = Field(p.panel, "EdtOrgPass", org, true, true);
-  p.edt_new_pass1 = Field(p.panel, "EdtNewPass1", new1, true, true);
-  p.edt_new_pass2 = Field(p.panel, "EdtNewPass2", new2, true, true);
-  p.btn_chg_pass = Button(p.panel, "BtnChgPass", QStringLiteral("변경"), {168, 241, 79, 28});
-  p.btn_return = Button(p.panel, "BtnReturn", QStringLiteral("취소"), {266, 241, 79, 28});
+  p.user_id = Field(p.panel, "EdtPassID", id, false, false);
+  p.current_password = Field(p.panel, "EdtOrgPass", org, true, true);
+  p.new_password = Field(p.panel, "EdtNewPass1", new1, true, true);
+  p.new_password_again = Field(p.panel, "EdtNewPass2", new2, true, true);
+  p.change_button = Button(p.panel, "BtnChgPass", QStringLiteral("변경"), {168, 241, 79, 28});
+  p.return_button = Button(p.panel, "BtnReturn", QStringLiteral("취소"), {266, 241, 79, 28});
   return p;
 }
 
-NewIdPanel BuildNewIdPanel(QWidget* parent) {
-  NewIdPanel p;
+NewMemberPanel BuildNewMemberPanel(QWidget* parent) {
+  NewMemberPanel p;
   p.panel = WhitePanel(parent, "PnlNewID");
   TitleStrip(p.panel, "PnlNewIDTitle", {14, 13, 389, 58}, kNewIdTitleColor, Icon::kNewMember,
              QStringLiteral("    신규 회원 가입"));
@@ -216,26 +216,26 @@ NewIdPanel BuildNewIdPanel(QWidget* parent) {
   FieldLabel(p.panel, QStringLiteral("이용자ID"), label_left, id);
   FieldLabel(p.panel, QStringLiteral("성     명"), label_left, name);
   FieldLabel(p.panel, QStringLiteral("휴대전화"), label_left, phone);
-  p.edt_new_id = Field(p.panel, "EdtNewID", id, false, true);
-  p.edt_new_name = Field(p.panel, "EdtNewName", name, false, true);
-  p.edt_new_phone = Field(p.panel, "EdtNewPhone", phone, false, true);
+  p.user_id = Field(p.panel, "EdtNewID", id, false, true);
+  p.name = Field(p.panel, "EdtNewName", name, false, true);
+  p.phone = Field(p.panel, "EdtNewPhone", phone, false, true);
   Note(p.panel, QStringLiteral("* 등록한 휴대전화로 임시 비밀번호가 SMS 발송됩니다.  "), {72, 185});
   Note(p.panel, QStringLiteral("비밀번호 변경후 사용하시기 바랍니다."), {82, 203});
-  p.cbox_confirm1 =
+  p.terms_consent =
       CheckBox(p.panel, "CBoxConfirm1", QStringLiteral("이용약관에 동의합니다"), {13, 229, 158, 17});
-  p.redt_noti1 = NoticeBox(p.panel, "REdtNoti1", {17, 253, 388, 130}, {15, 250, 390, 136},
+  p.terms_text = NoticeBox(p.panel, "REdtNoti1", {17, 253, 388, 130}, {15, 250, 390, 136},
                            kTermsOfUseText);
-  p.cbox_confirm2 = CheckBox(p.panel, "CBoxConfirm2", QStringLiteral("개인정보처리방침에 동의합니다"),
+  p.privacy_consent = CheckBox(p.panel, "CBoxConfirm2", QStringLiteral("개인정보처리방침에 동의합니다"),
                              {13, 400, 211, 17});
-  p.redt_noti2 = NoticeBox(p.panel, "REdtNoti2", {17, 424, 388, 65}, {15, 421, 390, 71},
+  p.privacy_text = NoticeBox(p.panel, "REdtNoti2", {17, 424, 388, 65}, {15, 421, 390, 71},
                            kPrivacyPolicyText);
-  p.btn_entry = Button(p.panel, "BtnEntry", QStringLiteral("가입"), {152, 508, 79, 28});
-  p.btn_exit_ent = Button(p.panel, "BtnExitEnt", QStringLiteral("취소"), {250, 508, 79, 28});
+  p.register_button = Button(p.panel, "BtnEntry", QStringLiteral("가입"), {152, 508, 79, 28});
+  p.cancel_button = Button(p.panel, "BtnExitEnt", QStringLiteral("취소"), {250, 508, 79, 28});
   return p;
 }
 
-ForgetPassPanel BuildForgetPassPanel(QWidget* parent) {
-  ForgetPassPanel p;
+PasswordResetPanel BuildPasswordResetPanel(QWidget* parent) {
+  PasswordResetPanel p;
   p.panel = WhitePanel(parent, "PnlForgetPass");
   TitleStrip(p.panel, "PnlForgetPassTitle", {20, 18, 377, 58}, kForgetPassTitleColor, Icon::kCheck,
              QStringLiteral("      고객정보 확인 및 비밀번호 초기화"));
@@ -244,14 +244,14 @@ ForgetPassPanel BuildForgetPassPanel(QWidget* parent) {
   FieldLabel(p.panel, QStringLiteral("이용자ID"), label_left, id);
   FieldLabel(p.panel, QStringLiteral("성      명"), label_left, name);
   FieldLabel(p.panel, QStringLiteral("휴대전화"), label_left, phone);
-  p.edt_forget_id = Field(p.panel, "EdtForgetID", id, false, false);
-  p.edt_forget_name = Field(p.panel, "EdtForgetName", name, false, true);
-  p.edt_forget_phone = Field(p.panel, "EdtForgetPhone", phone, false, true);
+  p.user_id = Field(p.panel, "EdtForgetID", id, false, false);
+  p.name = Field(p.panel, "EdtForgetName", name, false, true);
+  p.phone = Field(p.panel, "EdtForgetPhone", phone, false, true);
   Note(p.panel, QStringLiteral("* 입력한 내용이 기존 등록된 정보와 일치하면 비밀번호가 초기화 되며 "),
        {19, 200});
   Note(p.panel, QStringLiteral("임시비번이 SMS로 발송되오니 비밀번호 변경 후 사용 바랍니다."), {30, 220});
-  p.btn_forget_ok = Button(p.panel, "BtnForgetOK", QStringLiteral("확인"), {156, 250, 79, 28});
-  p.btn_forget_cancel =
+  p.reset_button = Button(p.panel, "BtnForgetOK", QStringLiteral("확인"), {156, 250, 79, 28});
+  p.cancel_button =
       Button(p.panel, "BtnForgetCancel", QStringLiteral("취소"), {254, 250, 79, 28});
   return p;
 }

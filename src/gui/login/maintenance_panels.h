@@ -15,36 +15,36 @@ namespace pex {
 // The widgets of the three account maintenance panels of the login window.
 // The builders lay them out; the login window wires their events.
 
-struct NewPassPanel {
+struct PasswordChangePanel {
   QWidget* panel = nullptr;  // PnlNewPass
-  QLineEdit* edt_pass_id = nullptr;
-  QLineEdit* edt_org_pass = nullptr;
-  QLineEdit* edt_new_pass1 = nullptr;
-  QLineEdit* edt_new_pass2 = nullptr;
-  QPushButton* btn_chg_pass = nullptr;
-  QPushButton* btn_return = nullptr;
+  QLineEdit* user_id = nullptr;
+  QLineEdit* current_password = nullptr;
+  QLineEdit* new_password = nullptr;
+  QLineEdit* new_password_again = nullptr;
+  QPushButton* change_button = nullptr;
+  QPushButton* return_button = nullptr;
 };
 
-struct NewIdPanel {
+struct NewMemberPanel {
   QWidget* panel = nullptr;  // PnlNewID
-  QLineEdit* edt_new_id = nullptr;
-  QLineEdit* edt_new_name = nullptr;
-  QLineEdit* edt_new_phone = nullptr;
-  QCheckBox* cbox_confirm1 = nullptr;
-  QTextEdit* redt_noti1 = nullptr;
-  QCheckBox* cbox_confirm2 = nullptr;
-  QTextEdit* redt_noti2 = nullptr;
-  QPushButton* btn_entry = nullptr;
-  QPushButton* btn_exit_ent = nullptr;
+  QLineEdit* user_id = nullptr;
+  QLineEdit* name = nullptr;
+  QLineEdit* phone = nullptr;
+  QCheckBox* terms_consent = nullptr;
+  QTextEdit* terms_text = nullptr;
+  QCheckBox* privacy_consent = nullptr;
+  QTextEdit* privacy_text = nullptr;
+  QPushButton* register_button = nullptr;
+  QPushButton* cancel_button = nullptr;
 };
 
-struct ForgetPassPanel {
+struct PasswordResetPanel {
   QWidget* panel = nullptr;  // PnlForgetPass
-  QLineEdit* edt_forget_id = nullptr;
-  QLineEdit* edt_forget_name = nullptr;
-  QLineEdit* edt_forget_phone = nullptr;
-  QPushButton* btn_forget_ok = nullptr;
-  QPushButton* btn_forget_cancel = nullptr;
+  QLineEdit* user_id = nullptr;
+  QLineEdit* name = nullptr;
+  QLineEdit* phone = nullptr;
+  QPushButton* reset_button = nullptr;
+  QPushButton* cancel_button = nullptr;
 };
 
 // Colours of the panels, from the window design's colour values.
@@ -56,8 +56,8 @@ inline const QColor kNoteColor{208, 0, 0};                // 208, red
 
 // Each builder creates its panel hidden, as a child of `parent`, filling it.
 // The widgets are made in tab order, so the window's focus chain follows it.
-NewPassPanel BuildNewPassPanel(QWidget* parent);
-NewIdPanel BuildNewIdPanel(QWidget* parent);
-ForgetPassPanel BuildForgetPassPanel(QWidget* parent);
+PasswordChangePanel BuildPasswordChangePanel(QWidget* parent);
+NewMemberPanel BuildNewMemberPanel(QWidget* parent);
+PasswordResetPanel BuildPasswordResetPanel(QWidget* parent);
 
 }  // namespace pex
