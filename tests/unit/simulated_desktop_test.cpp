@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "model/broker/hts_screens.h"
+#include "model/broker/broker_screens.h"
 #include "model/broker/simulated_broker.h"
 #include "model/broker/window_search.h"
 

@@ -134,8 +134,8 @@ class AlertsWindowTest : public QObject {
     QComboBox* chooser = rig.window->broker_screen_combo();
     chooser->setCurrentIndex(3);
     emit chooser->activated(3);
-    QCOMPARE(rig.window->broker_link().HtsScreenWnd(), kyobo.screen);
-    QCOMPARE(rig.window->broker_link().HtsTopWnd(), kyobo.top);
+    QCOMPARE(rig.window->broker_link().screen_window(), kyobo.screen);
+    QCOMPARE(rig.window->broker_link().top_window(), kyobo.top);
 
     rig.Send(WriteSignalRecord(kTagToday, std::vector<SignalRow>{}));
     rig.Send(WriteSignalRecord(kTagToday, std::vector{Stock("A005930", "삼성전자", 70000, 70000, 0),

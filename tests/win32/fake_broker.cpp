@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "fake_broker_layout.h"
-#include "model/broker/hts_screens.h"
+#include "model/broker/broker_screens.h"
 #include "model/broker/simulated_broker.h"
 #include "model/broker/simulated_desktop.h"
 

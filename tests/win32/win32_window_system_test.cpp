@@ -16,8 +16,8 @@
 #include "core/date_time.h"
 #include "fake_broker_layout.h"
 #include "fake_broker_process.h"
-#include "model/broker/hts_link.h"
-#include "model/broker/hts_screens.h"
+#include "model/broker/broker_link.h"
+#include "model/broker/broker_screens.h"
 #include "model/broker/window_search.h"
 
 namespace pex {
@@ -66,7 +66,7 @@ class Win32LinkTest : public ::testing::Test {
 
   Win32WindowSystem windows;
   SystemClock clock;
-  HtsLink link{windows, clock};
+  BrokerLink link{windows, clock};
 };
 
 class Win32ScreenEntryTest : public Win32LinkTest,
@@ -79,14 +79,14 @@ TEST_P(Win32ScreenEntryTest, FoundByTagReachedByPathAndTypedIntoTheOtherProcess)
   const FakeBrokerProcess broker;
   const FakeBrokerScreen& chosen = broker.ScreenOf(c.index);
 
-  EXPECT_EQ(link.CBoxOrdWinChange(c.index), kOrdWinLinkedColor);
+  EXPECT_EQ(link.SearchScreen(c.index), kOrdWinLinkedColor);
   // The search probes the small values; the climb comes back with the
   // parents' whole handles.
-  EXPECT_EQ(link.HtsScreenWnd(), SmallHandle(chosen.screen));
-  EXPECT_EQ(link.HtsTopWnd(), HandleFromHwnd(chosen.top));
+  EXPECT_EQ(link.screen_window(), SmallHandle(chosen.screen));
+  EXPECT_EQ(link.top_window(), HandleFromHwnd(chosen.top));
   EXPECT_FALSE(IsZoomed(chosen.top));
 
-  EXPECT_EQ(link.SendCodeToHts(c.index, c.code, link.HtsScreenWnd(), link.HtsTopWnd()),
+  EXPECT_EQ(link.SendCodeToScreen(c.index, c.code, link.screen_window(), link.top_window()),
             std::nullopt);
   EXPECT_EQ(ControlText(chosen.code_box), c.code);
   EXPECT_TRUE(IsZoomed(chosen.top));
@@ -102,10 +102,10 @@ TEST_P(Win32ScreenEntryTest, MissingScreenIsNotLinkedAndGivesItsMessage) {
   ASSERT_EQ(FindWindowByCaptionTag(windows, HtsScreenAt(neighbour)->tag),
             SmallHandle(broker.ScreenOf(neighbour).screen));
 
-  EXPECT_EQ(link.CBoxOrdWinChange(c.index), kOrdWinUnlinkedColor);
-  EXPECT_EQ(link.HtsScreenWnd(), kNoWindowKnown);
-  EXPECT_EQ(link.HtsTopWnd(), kNoWindowKnown);
-  EXPECT_EQ(link.SendCodeToHts(c.index, c.code, link.HtsScreenWnd(), link.HtsTopWnd()),
+  EXPECT_EQ(link.SearchScreen(c.index), kOrdWinUnlinkedColor);
+  EXPECT_EQ(link.screen_window(), kNoWindowKnown);
+  EXPECT_EQ(link.top_window(), kNoWindowKnown);
+  EXPECT_EQ(link.SendCodeToScreen(c.index, c.code, link.screen_window(), link.top_window()),
             std::optional<std::string>(c.not_found));
   ExpectUntouchedBesides(broker, nullptr);
 }
@@ -127,10 +127,10 @@ class Win32DuplicateTagTest : public Win32LinkTest {
     const FakeBrokerScreen& higher = both[1];
     ASSERT_LT(SmallHandle(lower.screen), SmallHandle(higher.screen));
 
-    EXPECT_EQ(link.CBoxOrdWinChange(index), kOrdWinLinkedColor);
-    EXPECT_EQ(link.HtsScreenWnd(), SmallHandle(lower.screen));
-    EXPECT_EQ(link.HtsTopWnd(), HandleFromHwnd(lower.top));
-    link.SendCodeToHts(index, "005930", link.HtsScreenWnd(), link.HtsTopWnd());
+    EXPECT_EQ(link.SearchScreen(index), kOrdWinLinkedColor);
+    EXPECT_EQ(link.screen_window(), SmallHandle(lower.screen));
+    EXPECT_EQ(link.top_window(), HandleFromHwnd(lower.top));
+    link.SendCodeToScreen(index, "005930", link.screen_window(), link.top_window());
     EXPECT_EQ(ControlText(lower.code_box), "005930");
     EXPECT_EQ(ControlText(higher.code_box), "");
     EXPECT_TRUE(IsZoomed(lower.top));
@@ -158,18 +158,18 @@ TEST_F(Win32LinkTest, EachDoubleClickReplacesTheCodeTheScreenHolds) {
       "  [10:01:07]  신규진입 : 삼성전자  71,000원",
       "  [09:31:02]  신규진입 : SK하이닉스  128,500원",
   };
-  ASSERT_EQ(link.CBoxOrdWinChange(8), kOrdWinLinkedColor);
+  ASSERT_EQ(link.SearchScreen(8), kOrdWinLinkedColor);
 
-  StockDblClickResult result = link.StockRowDblClick(8, "  삼성전자", "A005930", log);
-  EXPECT_EQ(result.lbl_error, "");
-  EXPECT_EQ(result.memo_detail, std::vector<std::string>{log[0]});
+  SendStockCodeResult result = link.SendStockCode(8, "  삼성전자", "A005930", log);
+  EXPECT_EQ(result.error_text, "");
+  EXPECT_EQ(result.detail_lines, std::vector<std::string>{log[0]});
   EXPECT_EQ(ControlText(kiwoom.code_box), "005930");
 
   // The focus message comes first, so the code box selects its content and
   // the next six characters replace it.
-  result = link.StockRowDblClick(8, "  SK하이닉스", "A000660", log);
-  EXPECT_EQ(result.lbl_error, "");
-  EXPECT_EQ(result.memo_detail, std::vector<std::string>{log[1]});
+  result = link.SendStockCode(8, "  SK하이닉스", "A000660", log);
+  EXPECT_EQ(result.error_text, "");
+  EXPECT_EQ(result.detail_lines, std::vector<std::string>{log[1]});
   EXPECT_EQ(ControlText(kiwoom.code_box), "000660");
   EXPECT_TRUE(IsZoomed(kiwoom.top));
 }

@@ -15,7 +15,7 @@
 
 #include "gui/grid/aligned_grid.h"
 #include "gui/platform/fonts.h"
-#include "model/broker/hts_screens.h"
+#include "model/broker/broker_screens.h"
 #include "model/display/row_bands.h"
 #include "model/market/theme_grid.h"
 #include "model/strategy/strategy_dispatch.h"
@@ -37,7 +37,7 @@ MainWindow::MainWindow(const ClientConfig& config, const ClientServices& service
       market_(market),
       strategy_(strategy),
       preferences_(preferences),
-      broker_link_(std::make_unique<HtsLink>(*services.windows, *services.clock)) {
+      broker_link_(std::make_unique<BrokerLink>(*services.windows, *services.clock)) {
   setObjectName(QStringLiteral("TFormSigSvr"));
   web_host_ = QUrl(QString::fromStdString(config_.web_base)).host();
   setWindowTitle(QStringLiteral("%1 (%2)").arg(QLatin1String(kProgramName), web_host_));
@@ -115,7 +115,7 @@ void MainWindow::StartRunning(const QString& server_name) {
                                        preferences_.font_size < font_combo_->count()
                                    ? preferences_.font_size
                                    : -1);
-  broker_screen_combo_->setCurrentIndex(CBoxOrdWinIndexFromSetting(preferences_.hts_win));
+  broker_screen_combo_->setCurrentIndex(ScreenEntryFromSetting(preferences_.hts_win));
   OnFontSizeChosen();
   OnBrokerScreenChosen();
 }
@@ -153,9 +153,9 @@ void MainWindow::OnFontSizeChosen() {
 }
 
 void MainWindow::OnBrokerScreenChosen() {
-  const Color arrow = broker_link_->CBoxOrdWinChange(broker_screen_combo_->currentIndex());
+  const Color arrow = broker_link_->SearchScreen(broker_screen_combo_->currentIndex());
   qCDebug(BrokerLog) << "screen entry" << broker_screen_combo_->currentIndex() << "screen window"
-                     << broker_link_->HtsScreenWnd() << "top window" << broker_link_->HtsTopWnd();
+                     << broker_link_->screen_window() << "top window" << broker_link_->top_window();
   broker_screen_combo_->setStyleSheet(
       QStringLiteral("QComboBox::drop-down { background: rgb(%1, %2, %3); }")
           .arg(arrow.red()).arg(arrow.green()).arg(arrow.blue()));
@@ -171,15 +171,15 @@ void MainWindow::SendRowToBroker(const GridModel& grid, int code_column) {
   const int r = grid.Row();
   const EventLog& log = market_.event_log();
   const std::vector<std::string> lines(log.lines().begin(), log.lines().end());
-  const StockDblClickResult result = broker_link_->StockRowDblClick(
+  const SendStockCodeResult result = broker_link_->SendStockCode(
       broker_screen_combo_->currentIndex(), grid.Cell(0, r), grid.Cell(code_column, r), lines);
   qCDebug(BrokerLog) << "double click on row" << r << "code" << grid.Cell(code_column, r).c_str()
                      << "screen entry" << broker_screen_combo_->currentIndex() << "acted"
-                     << result.acted << "error" << QString::fromStdString(result.lbl_error);
+                     << result.acted << "error" << QString::fromStdString(result.error_text);
   if (!result.acted) return;
-  link_error_label_->setText(QString::fromStdString(result.lbl_error));
+  link_error_label_->setText(QString::fromStdString(result.error_text));
   QStringList detail;
-  for (const std::string& line : result.memo_detail) detail << QString::fromStdString(line);
+  for (const std::string& line : result.detail_lines) detail << QString::fromStdString(line);
   link_detail_view_->setPlainText(detail.join(QLatin1Char('\n')));
 }
 

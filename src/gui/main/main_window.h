@@ -8,7 +8,7 @@
 
 #include "core/client_config.h"
 #include "gui/platform/client_services.h"
-#include "model/broker/hts_link.h"
+#include "model/broker/broker_link.h"
 #include "model/display/flash_slots.h"
 #include "model/display/font_layout.h"
 #include "model/display/market_list_presenter.h"
@@ -66,7 +66,7 @@ class MainWindow : public QWidget {
   QToolButton* log_button() const { return log_button_; }
   QWidget* log_panel() const { return log_panel_; }
   QMenu* help_menu() const { return help_menu_; }
-  const HtsLink& broker_link() const { return *broker_link_; }
+  const BrokerLink& broker_link() const { return *broker_link_; }
   const FlashSlots& flash_slots() const { return flash_slots_; }
   const StrategyResultList& strategy_results() const { return strategy_results_; }
   const MarketFeed& market_feed() const { return market_; }
@@ -134,7 +134,7 @@ class MainWindow : public QWidget {
   StrategyResultList strategy_results_;
   std::unique_ptr<StrategyRefresh> strategy_refresh_;
   AlarmCycle alarm_cycle_;
-  std::unique_ptr<HtsLink> broker_link_;
+  std::unique_ptr<BrokerLink> broker_link_;
   const FontLayout* layout_ = &kSmallLayout;
   bool market_error_shown_ = false;
   bool strategy_error_shown_ = false;

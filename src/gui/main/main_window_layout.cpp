@@ -8,7 +8,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
-#include "model/broker/hts_screens.h"
+#include "model/broker/broker_screens.h"
 #include "gui/platform/fonts.h"
 #include "model/display/grid_setup.h"
 #include "gui/main/main_window.h"
@@ -183,14 +183,14 @@ void MainWindow::BuildStatusLine() {
   message_strip_->setPalette(grey);
 
   broker_panel_ = Panel(message_strip_, "PnlOrder");
-  broker_label_ = new QLabel(QString::fromUtf8(kCBoxOrdWinLabel.data(),
-                                             static_cast<qsizetype>(kCBoxOrdWinLabel.size())),
+  broker_label_ = new QLabel(QString::fromUtf8(kScreenChooserLabel.data(),
+                                             static_cast<qsizetype>(kScreenChooserLabel.size())),
                           broker_panel_);
   broker_screen_combo_ = new QComboBox(broker_panel_);
   broker_screen_combo_->setObjectName(QStringLiteral("CBoxOrdWin"));
-  for (const std::string& item : CBoxOrdWinItems()) broker_screen_combo_->addItem(QString::fromStdString(item));
-  broker_screen_combo_->setToolTip(QString::fromUtf8(kCBoxOrdWinHint.data(),
-                                              static_cast<qsizetype>(kCBoxOrdWinHint.size())));
+  for (const std::string& item : ScreenChooserItems()) broker_screen_combo_->addItem(QString::fromStdString(item));
+  broker_screen_combo_->setToolTip(QString::fromUtf8(kScreenChooserHint.data(),
+                                              static_cast<qsizetype>(kScreenChooserHint.size())));
   broker_screen_combo_->setFocusPolicy(Qt::NoFocus);
   Line(broker_panel_, QColor(192, 192, 192))->setObjectName(QStringLiteral("PnlOrderEdge"));
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "model/broker/hts_screens.h"
+#include "model/broker/broker_screens.h"
 
 namespace pex {
 namespace {

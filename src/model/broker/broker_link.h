@@ -13,15 +13,15 @@
 namespace pex {
 
 // What the window shows after a double click on a stock row.
-struct StockDblClickResult {
+struct SendStockCodeResult {
   // False for an empty row: `LblError` and `MemoDetail` keep their content and
   // nothing was sent.
   bool acted = false;
   // The new caption of `LblError`: empty, or the chosen screen's
   // "not found" message.
-  std::string lbl_error;
+  std::string error_text;
   // The new lines of `MemoDetail`: the stock's event-log lines, in log order.
-  std::vector<std::string> memo_detail;
+  std::vector<std::string> detail_lines;
 };
 
 // The link to a broker HTS screen: finds the screen chosen in `CBoxOrdWin`
@@ -29,29 +29,29 @@ struct StockDblClickResult {
 // types stock codes into it. The main window owns one and calls it from its
 // handlers; `index` is always `CBoxOrdWin`'s current index (-1 for no
 // selection).
-class HtsLink {
+class BrokerLink {
  public:
   // How long the climb from the screen to its top window may take.
   static constexpr double kTopWindowSearchSeconds = 3.0;
 
-  HtsLink(WindowSystem& windows, const Clock& clock);
+  BrokerLink(WindowSystem& windows, const Clock& clock);
 
   // The cached handles of the last search; -1 when none is known.
-  WindowHandle HtsScreenWnd() const { return hts_screen_wnd_; }
-  WindowHandle HtsTopWnd() const { return hts_top_wnd_; }
+  WindowHandle screen_window() const { return screen_window_; }
+  WindowHandle top_window() const { return top_window_; }
 
   // The selector's change handler, also run at start-up after the saved index
   // is restored and after each theme-list record: searches the screen of
   // `index` again (for 1..10; an index below 1 keeps the old handles) and
   // returns the arrow background of `CBoxOrdWin`: linked when both handles
   // are known, unlinked otherwise.
-  Color CBoxOrdWinChange(int index);
+  Color SearchScreen(int index);
 
   // Recomputes both handles for screen `index` (1..10; any other index leaves
   // them as they are): the lowest window whose caption begins with the
   // screen's tag, and the outermost ancestor reached by climbing parents
   // within 3 seconds.
-  void LocateHtsScreen(int index);
+  void LocateScreen(int index);
 
   // Types the six-byte `code` (ANSI code page) into screen `index` reached
   // from `screen` by the screen's path, after a focus message, and shows
@@ -59,7 +59,7 @@ class HtsLink {
   // screen's "not found" message is returned for `LblError`; otherwise
   // nothing is returned. Nothing is done for an index outside 1..10, nor for
   // a code shorter than six bytes; of a longer code the first six are sent.
-  std::optional<std::string> SendCodeToHts(int index, std::string_view code, WindowHandle screen,
+  std::optional<std::string> SendCodeToScreen(int index, std::string_view code, WindowHandle screen,
                                            WindowHandle top);
 
   // A double click on a stock row of `SAMastList` (code from hidden column
@@ -68,15 +68,15 @@ class HtsLink {
   // from first to last. Sends the code to the screen found by the last search
   // (no new search) when `index` is above 0, and gathers the stock's log
   // lines for `MemoDetail`.
-  StockDblClickResult StockRowDblClick(int index, std::string_view name_cell,
+  SendStockCodeResult SendStockCode(int index, std::string_view name_cell,
                                        std::string_view code_cell,
                                        std::span<const std::string> memo_log);
 
  private:
   WindowSystem& windows_;
   const Clock& clock_;
-  WindowHandle hts_screen_wnd_ = kNoWindowKnown;
-  WindowHandle hts_top_wnd_ = kNoWindowKnown;
+  WindowHandle screen_window_ = kNoWindowKnown;
+  WindowHandle top_window_ = kNoWindowKnown;
 };
 
 }  // namespace pex

@@ -1,4 +1,4 @@
-#include "model/broker/hts_screens.h"
+#include "model/broker/broker_screens.h"
 
 #include <array>
 
@@ -35,14 +35,14 @@ const HtsScreen* HtsScreenAt(int index) {
   return &kScreens[static_cast<std::size_t>(index)];
 }
 
-std::vector<std::string> CBoxOrdWinItems() {
+std::vector<std::string> ScreenChooserItems() {
   std::vector<std::string> items;
   items.reserve(kScreens.size());
   for (const HtsScreen& screen : kScreens) items.emplace_back(screen.entry_text);
   return items;
 }
 
-int CBoxOrdWinIndexFromSetting(int hts_win) {
+int ScreenEntryFromSetting(int hts_win) {
   return hts_win >= 0 && hts_win < kHtsScreenCount ? hts_win : -1;
 }
 

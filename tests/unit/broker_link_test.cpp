@@ -1,4 +1,4 @@
-#include "model/broker/hts_link.h"
+#include "model/broker/broker_link.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "model/broker/hts_screens.h"
+#include "model/broker/broker_screens.h"
 #include "model/broker/simulated_broker.h"
 #include "model/broker/simulated_desktop.h"
 
@@ -48,7 +48,7 @@ class HtsLinkTest : public ::testing::Test {
  protected:
   ManualClock clock{45000.4};
   SimulatedDesktop desktop;
-  HtsLink link{desktop, clock};
+  BrokerLink link{desktop, clock};
 };
 
 // Each entry of the selector, written out from the broker screens it names.
@@ -88,15 +88,15 @@ TEST_P(HtsScreenEntryTest, FindsTheScreenAmongAllBrokersAndTypesTheCodeIntoItsCo
   for (int i = 1; i < kHtsScreenCount; ++i) brokers[i] = AddSimulatedBrokerScreen(desktop, i);
   const SimulatedBrokerScreen& chosen = brokers[c.index];
 
-  EXPECT_EQ(link.CBoxOrdWinChange(c.index), kOrdWinLinkedColor);
-  EXPECT_EQ(link.HtsScreenWnd(), chosen.screen);
-  EXPECT_EQ(link.HtsTopWnd(), chosen.top);
+  EXPECT_EQ(link.SearchScreen(c.index), kOrdWinLinkedColor);
+  EXPECT_EQ(link.screen_window(), chosen.screen);
+  EXPECT_EQ(link.top_window(), chosen.top);
 
-  const StockDblClickResult result =
-      link.StockRowDblClick(c.index, kSamsungName, kSamsungCode, kMemoLog);
+  const SendStockCodeResult result =
+      link.SendStockCode(c.index, kSamsungName, kSamsungCode, kMemoLog);
   EXPECT_TRUE(result.acted);
-  EXPECT_EQ(result.lbl_error, "");
-  EXPECT_EQ(result.memo_detail, kSamsungLines);
+  EXPECT_EQ(result.error_text, "");
+  EXPECT_EQ(result.detail_lines, kSamsungLines);
   EXPECT_EQ(desktop.Messages(chosen.code_box), Typed("005930"));
   EXPECT_EQ(desktop.Text(chosen.code_box), "005930");
   EXPECT_EQ(desktop.ShowCommands(chosen.top), std::vector<int>{kSwShowMaximized});
@@ -111,15 +111,15 @@ TEST_P(HtsScreenEntryTest, MissingScreenStaysGreyAndTheDoubleClickShowsItsMessag
   for (int i = 1; i < kHtsScreenCount; ++i) {
     if (i != c.index) AddSimulatedBrokerScreen(desktop, i);
   }
-  EXPECT_EQ(link.CBoxOrdWinChange(c.index), kOrdWinUnlinkedColor);
-  EXPECT_EQ(link.HtsScreenWnd(), kNoWindowKnown);
-  EXPECT_EQ(link.HtsTopWnd(), kNoWindowKnown);
+  EXPECT_EQ(link.SearchScreen(c.index), kOrdWinUnlinkedColor);
+  EXPECT_EQ(link.screen_window(), kNoWindowKnown);
+  EXPECT_EQ(link.top_window(), kNoWindowKnown);
 
-  const StockDblClickResult result =
-      link.StockRowDblClick(c.index, kSamsungName, kSamsungCode, kMemoLog);
+  const SendStockCodeResult result =
+      link.SendStockCode(c.index, kSamsungName, kSamsungCode, kMemoLog);
   EXPECT_TRUE(result.acted);
-  EXPECT_EQ(result.lbl_error, c.not_found);
-  EXPECT_EQ(result.memo_detail, kSamsungLines);
+  EXPECT_EQ(result.error_text, c.not_found);
+  EXPECT_EQ(result.detail_lines, kSamsungLines);
   EXPECT_EQ(WindowsTouchedBesides(desktop, {}), std::vector<WindowHandle>{});
   EXPECT_TRUE(desktop.UndeliveredMessages().empty());
 }
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(AllScreens, HtsScreenEntryTest, ::testing::ValuesIn(kSc
                          });
 
 TEST(HtsScreensTest, SelectorEntriesAndSavedIndex) {
-  const std::vector<std::string> items = CBoxOrdWinItems();
+  const std::vector<std::string> items = ScreenChooserItems();
   ASSERT_EQ(items.size(), 11u);
   EXPECT_EQ(items[0], "사용안함");
   EXPECT_EQ(items[1], "신한증권:5000   ");
@@ -147,10 +147,10 @@ TEST(HtsScreensTest, SelectorEntriesAndSavedIndex) {
   EXPECT_EQ(HtsScreenAt(11), nullptr);
   EXPECT_EQ(HtsScreenAt(-1), nullptr);
 
-  EXPECT_EQ(CBoxOrdWinIndexFromSetting(0), 0);
-  EXPECT_EQ(CBoxOrdWinIndexFromSetting(10), 10);
-  EXPECT_EQ(CBoxOrdWinIndexFromSetting(11), -1);
-  EXPECT_EQ(CBoxOrdWinIndexFromSetting(-1), -1);
+  EXPECT_EQ(ScreenEntryFromSetting(0), 0);
+  EXPECT_EQ(ScreenEntryFromSetting(10), 10);
+  EXPECT_EQ(ScreenEntryFromSetting(11), -1);
+  EXPECT_EQ(ScreenEntryFromSetting(-1), -1);
   EXPECT_EQ(kOrdWinUnlinkedColor, Color::Rgb(182, 182, 182));
   EXPECT_EQ(kOrdWinLinkedColor, Color::Rgb(200, 255, 200));
 }
@@ -158,10 +158,10 @@ TEST(HtsScreensTest, SelectorEntriesAndSavedIndex) {
 TEST_F(HtsLinkTest, TwoScreensWithTheSameTagLinkTheLowerHandle) {
   const SimulatedBrokerScreen first = AddSimulatedBrokerScreen(desktop, 3, 900);
   const SimulatedBrokerScreen second = AddSimulatedBrokerScreen(desktop, 3, 300);
-  EXPECT_EQ(link.CBoxOrdWinChange(3), kOrdWinLinkedColor);
-  EXPECT_EQ(link.HtsScreenWnd(), 300);
-  EXPECT_EQ(link.HtsTopWnd(), second.top);
-  link.StockRowDblClick(3, kSamsungName, kSamsungCode, kMemoLog);
+  EXPECT_EQ(link.SearchScreen(3), kOrdWinLinkedColor);
+  EXPECT_EQ(link.screen_window(), 300);
+  EXPECT_EQ(link.top_window(), second.top);
+  link.SendStockCode(3, kSamsungName, kSamsungCode, kMemoLog);
   EXPECT_EQ(desktop.Text(second.code_box), "005930");
   EXPECT_TRUE(desktop.Messages(first.code_box).empty());
   EXPECT_TRUE(desktop.ShowCommands(first.top).empty());
@@ -170,52 +170,52 @@ TEST_F(HtsLinkTest, TwoScreensWithTheSameTagLinkTheLowerHandle) {
 TEST_F(HtsLinkTest, ScreenClosedAfterTheSearchKeepsItsHandlesUntilTheNextSearch) {
   const SimulatedBrokerScreen broker = AddSimulatedBrokerScreen(desktop, 3);
   const SimulatedBrokerScreen other = AddSimulatedBrokerScreen(desktop, 9);
-  ASSERT_EQ(link.CBoxOrdWinChange(3), kOrdWinLinkedColor);
+  ASSERT_EQ(link.SearchScreen(3), kOrdWinLinkedColor);
   desktop.CloseWindow(broker.top);
 
   // The double click uses the cached handles: the walk from the closed screen
   // yields 0, so the messages reach no window and nothing is reported.
-  StockDblClickResult result = link.StockRowDblClick(3, kSamsungName, kSamsungCode, kMemoLog);
-  EXPECT_EQ(result.lbl_error, "");
-  EXPECT_EQ(result.memo_detail, kSamsungLines);
-  EXPECT_EQ(link.HtsScreenWnd(), broker.screen);
+  SendStockCodeResult result = link.SendStockCode(3, kSamsungName, kSamsungCode, kMemoLog);
+  EXPECT_EQ(result.error_text, "");
+  EXPECT_EQ(result.detail_lines, kSamsungLines);
+  EXPECT_EQ(link.screen_window(), broker.screen);
   ASSERT_EQ(desktop.UndeliveredMessages().size(), 7u);
   for (const UndeliveredMessage& m : desktop.UndeliveredMessages()) EXPECT_EQ(m.window, 0);
   EXPECT_EQ(WindowsTouchedBesides(desktop, {}), std::vector<WindowHandle>{});
 
   // The next search (the next theme-list record, or picking the entry again)
   // finds nothing.
-  EXPECT_EQ(link.CBoxOrdWinChange(3), kOrdWinUnlinkedColor);
-  result = link.StockRowDblClick(3, kSamsungName, kSamsungCode, kMemoLog);
-  EXPECT_EQ(result.lbl_error, "교보증권 HTS 0820 주문화면을 찾을수 없습니다.");
+  EXPECT_EQ(link.SearchScreen(3), kOrdWinUnlinkedColor);
+  result = link.SendStockCode(3, kSamsungName, kSamsungCode, kMemoLog);
+  EXPECT_EQ(result.error_text, "교보증권 HTS 0820 주문화면을 찾을수 없습니다.");
   EXPECT_TRUE(desktop.Messages(other.code_box).empty());
 }
 
 TEST_F(HtsLinkTest, ScreenOpenedAfterTheSearchIsLinkedOnlyByTheNextSearch) {
-  EXPECT_EQ(link.CBoxOrdWinChange(8), kOrdWinUnlinkedColor);
+  EXPECT_EQ(link.SearchScreen(8), kOrdWinUnlinkedColor);
   const SimulatedBrokerScreen broker = AddSimulatedBrokerScreen(desktop, 8);
   // The double click never searches by itself.
-  EXPECT_EQ(link.StockRowDblClick(8, kSamsungName, kSamsungCode, kMemoLog).lbl_error,
+  EXPECT_EQ(link.SendStockCode(8, kSamsungName, kSamsungCode, kMemoLog).error_text,
             "키움증권 HTS 8080 주문화면을 찾을수 없습니다.");
   EXPECT_TRUE(desktop.Messages(broker.code_box).empty());
 
-  EXPECT_EQ(link.CBoxOrdWinChange(8), kOrdWinLinkedColor);
-  EXPECT_EQ(link.StockRowDblClick(8, kSamsungName, kSamsungCode, kMemoLog).lbl_error, "");
+  EXPECT_EQ(link.SearchScreen(8), kOrdWinLinkedColor);
+  EXPECT_EQ(link.SendStockCode(8, kSamsungName, kSamsungCode, kMemoLog).error_text, "");
   EXPECT_EQ(desktop.Text(broker.code_box), "005930");
 }
 
 TEST_F(HtsLinkTest, OffKeepsTheHandlesButSendsNothing) {
   const SimulatedBrokerScreen broker = AddSimulatedBrokerScreen(desktop, 10);
-  ASSERT_EQ(link.CBoxOrdWinChange(10), kOrdWinLinkedColor);
+  ASSERT_EQ(link.SearchScreen(10), kOrdWinLinkedColor);
   for (int off : {0, -1}) {
-    EXPECT_EQ(link.CBoxOrdWinChange(off), kOrdWinUnlinkedColor);
-    EXPECT_EQ(link.HtsScreenWnd(), broker.screen);
-    EXPECT_EQ(link.HtsTopWnd(), broker.top);
-    const StockDblClickResult result =
-        link.StockRowDblClick(off, kSamsungName, kSamsungCode, kMemoLog);
+    EXPECT_EQ(link.SearchScreen(off), kOrdWinUnlinkedColor);
+    EXPECT_EQ(link.screen_window(), broker.screen);
+    EXPECT_EQ(link.top_window(), broker.top);
+    const SendStockCodeResult result =
+        link.SendStockCode(off, kSamsungName, kSamsungCode, kMemoLog);
     EXPECT_TRUE(result.acted);
-    EXPECT_EQ(result.lbl_error, "");
-    EXPECT_EQ(result.memo_detail, kSamsungLines);
+    EXPECT_EQ(result.error_text, "");
+    EXPECT_EQ(result.detail_lines, kSamsungLines);
   }
   EXPECT_EQ(WindowsTouchedBesides(desktop, {}), std::vector<WindowHandle>{});
   EXPECT_TRUE(desktop.UndeliveredMessages().empty());
@@ -223,11 +223,11 @@ TEST_F(HtsLinkTest, OffKeepsTheHandlesButSendsNothing) {
 
 TEST_F(HtsLinkTest, SearchTurnsTheOldHandlesOverWhenAnotherEntryIsPicked) {
   const SimulatedBrokerScreen kyobo = AddSimulatedBrokerScreen(desktop, 3);
-  ASSERT_EQ(link.CBoxOrdWinChange(3), kOrdWinLinkedColor);
-  EXPECT_EQ(link.CBoxOrdWinChange(4), kOrdWinUnlinkedColor);
-  EXPECT_EQ(link.HtsScreenWnd(), kNoWindowKnown);
-  EXPECT_EQ(link.HtsTopWnd(), kNoWindowKnown);
-  link.StockRowDblClick(4, kSamsungName, kSamsungCode, kMemoLog);
+  ASSERT_EQ(link.SearchScreen(3), kOrdWinLinkedColor);
+  EXPECT_EQ(link.SearchScreen(4), kOrdWinUnlinkedColor);
+  EXPECT_EQ(link.screen_window(), kNoWindowKnown);
+  EXPECT_EQ(link.top_window(), kNoWindowKnown);
+  link.SendStockCode(4, kSamsungName, kSamsungCode, kMemoLog);
   EXPECT_TRUE(desktop.Messages(kyobo.code_box).empty());
 }
 
@@ -236,9 +236,9 @@ TEST_F(HtsLinkTest, PathLeadingNowhereSendsToZeroAndStillShowsTheProgram) {
   const WindowHandle top = desktop.AddWindow(0, "Frame", "신한 HTS");
   const WindowHandle screen = desktop.AddWindow(top, "Screen", "(5020) 주문");
   const WindowHandle lone = desktop.AddWindow(screen, "Edit", "");
-  ASSERT_EQ(link.CBoxOrdWinChange(2), kOrdWinLinkedColor);
-  const StockDblClickResult result = link.StockRowDblClick(2, kSamsungName, kSamsungCode, kMemoLog);
-  EXPECT_EQ(result.lbl_error, "");
+  ASSERT_EQ(link.SearchScreen(2), kOrdWinLinkedColor);
+  const SendStockCodeResult result = link.SendStockCode(2, kSamsungName, kSamsungCode, kMemoLog);
+  EXPECT_EQ(result.error_text, "");
   EXPECT_TRUE(desktop.Messages(lone).empty());
   EXPECT_EQ(desktop.UndeliveredMessages().size(), 7u);
   EXPECT_EQ(desktop.ShowCommands(top), std::vector<int>{kSwShowMaximized});
@@ -268,16 +268,16 @@ TEST(HtsLinkTopWindowTest, ClimbToTheTopWindowGivesUpAfterThreeSeconds) {
   for (const Case c : {Case{0.9, true}, Case{2.0, false}}) {
     ManualClock clock(45000.4);
     SlowParentDesktop desktop(clock, c.seconds_per_query);
-    HtsLink link(desktop, clock);
+    BrokerLink link(desktop, clock);
     const SimulatedBrokerScreen broker = AddSimulatedBrokerScreen(desktop, 9);
-    EXPECT_EQ(link.CBoxOrdWinChange(9), c.top_found ? kOrdWinLinkedColor : kOrdWinUnlinkedColor);
-    EXPECT_EQ(link.HtsScreenWnd(), broker.screen);
-    EXPECT_EQ(link.HtsTopWnd(), c.top_found ? broker.top : kNoWindowKnown);
+    EXPECT_EQ(link.SearchScreen(9), c.top_found ? kOrdWinLinkedColor : kOrdWinUnlinkedColor);
+    EXPECT_EQ(link.screen_window(), broker.screen);
+    EXPECT_EQ(link.top_window(), c.top_found ? broker.top : kNoWindowKnown);
     // The screen is known, so the code is typed either way; without a top
     // window the program is not shown.
-    const StockDblClickResult result =
-        link.StockRowDblClick(9, kSamsungName, kSamsungCode, kMemoLog);
-    EXPECT_EQ(result.lbl_error, "");
+    const SendStockCodeResult result =
+        link.SendStockCode(9, kSamsungName, kSamsungCode, kMemoLog);
+    EXPECT_EQ(result.error_text, "");
     EXPECT_EQ(desktop.Text(broker.code_box), "005930");
     EXPECT_EQ(desktop.ShowCommands(broker.top).size(), c.top_found ? 1u : 0u);
   }
@@ -301,50 +301,50 @@ TEST_F(HtsLinkTest, StockCodeCellsFromShortToLong) {
       {"", false, ""},
   };
   const SimulatedBrokerScreen broker = AddSimulatedBrokerScreen(desktop, 6);
-  ASSERT_EQ(link.CBoxOrdWinChange(6), kOrdWinLinkedColor);
+  ASSERT_EQ(link.SearchScreen(6), kOrdWinLinkedColor);
   for (const Case& c : cases) {
     desktop.SetText(broker.code_box, "");
     const std::size_t before = desktop.Messages(broker.code_box).size();
-    const StockDblClickResult result =
-        link.StockRowDblClick(6, kSamsungName, c.code_cell, kMemoLog);
+    const SendStockCodeResult result =
+        link.SendStockCode(6, kSamsungName, c.code_cell, kMemoLog);
     EXPECT_EQ(result.acted, c.acted) << c.code_cell;
     EXPECT_EQ(desktop.Text(broker.code_box), c.typed) << c.code_cell;
     EXPECT_EQ(desktop.Messages(broker.code_box).size() - before, c.acted ? 7u : 0u);
     if (!c.acted) {
-      EXPECT_TRUE(result.memo_detail.empty());  // MemoDetail keeps its content
+      EXPECT_TRUE(result.detail_lines.empty());  // MemoDetail keeps its content
     }
   }
 }
 
 TEST_F(HtsLinkTest, EmptyRowLeavesTheStatusAndDetailAloneEvenWithTheScreenMissing) {
-  const StockDblClickResult result = link.StockRowDblClick(8, "", "", kMemoLog);
+  const SendStockCodeResult result = link.SendStockCode(8, "", "", kMemoLog);
   EXPECT_FALSE(result.acted);
-  EXPECT_EQ(result.lbl_error, "");
-  EXPECT_TRUE(result.memo_detail.empty());
+  EXPECT_EQ(result.error_text, "");
+  EXPECT_TRUE(result.detail_lines.empty());
 }
 
 TEST_F(HtsLinkTest, SendCodeToHtsSendsWholeCodesOnly) {
   const SimulatedBrokerScreen broker = AddSimulatedBrokerScreen(desktop, 1);
-  ASSERT_EQ(link.CBoxOrdWinChange(1), kOrdWinLinkedColor);
+  ASSERT_EQ(link.SearchScreen(1), kOrdWinLinkedColor);
   // Fewer than six bytes: nothing is typed (nothing past the code is read).
-  EXPECT_EQ(link.SendCodeToHts(1, "12345", link.HtsScreenWnd(), link.HtsTopWnd()), std::nullopt);
+  EXPECT_EQ(link.SendCodeToScreen(1, "12345", link.screen_window(), link.top_window()), std::nullopt);
   EXPECT_TRUE(desktop.Messages(broker.code_box).empty());
   EXPECT_TRUE(desktop.ShowCommands(broker.top).empty());
   // More than six: the first six.
-  EXPECT_EQ(link.SendCodeToHts(1, "1234567", link.HtsScreenWnd(), link.HtsTopWnd()), std::nullopt);
+  EXPECT_EQ(link.SendCodeToScreen(1, "1234567", link.screen_window(), link.top_window()), std::nullopt);
   EXPECT_EQ(desktop.Messages(broker.code_box), Typed("123456"));
   // Bytes above 127 go as their unsigned values.
   desktop.SetText(broker.code_box, "");
-  link.SendCodeToHts(1,
+  link.SendCodeToScreen(1,
                      "\xB0\xA1"
                      "1234",
-                     link.HtsScreenWnd(), link.HtsTopWnd());
+                     link.screen_window(), link.top_window());
   EXPECT_EQ(desktop.Messages(broker.code_box).back(), (ReceivedMessage{kWmChar, '4', 1}));
   EXPECT_EQ(desktop.Messages(broker.code_box)[8], (ReceivedMessage{kWmChar, 0xB0, 1}));
   // Off or out of range: nothing, not even the message.
-  EXPECT_EQ(link.SendCodeToHts(0, "005930", -1, -1), std::nullopt);
-  EXPECT_EQ(link.SendCodeToHts(11, "005930", -1, -1), std::nullopt);
-  EXPECT_EQ(link.SendCodeToHts(1, "005930", -1, link.HtsTopWnd()),
+  EXPECT_EQ(link.SendCodeToScreen(0, "005930", -1, -1), std::nullopt);
+  EXPECT_EQ(link.SendCodeToScreen(11, "005930", -1, -1), std::nullopt);
+  EXPECT_EQ(link.SendCodeToScreen(1, "005930", -1, link.top_window()),
             "신한증권 HTS 5000 주문화면을 찾을수 없습니다.");
   EXPECT_EQ(desktop.Messages(broker.code_box).size(), 14u);
 }

@@ -29,15 +29,15 @@ std::span<const HtsScreen> HtsScreens();
 const HtsScreen* HtsScreenAt(int index);
 
 // The selector's items, in order, as the window fills `CBoxOrdWin`.
-std::vector<std::string> CBoxOrdWinItems();
+std::vector<std::string> ScreenChooserItems();
 
 // The selector index for a saved `HtsWin` value: the value itself within
 // 0..10, otherwise -1 (no selection, which acts as off).
-int CBoxOrdWinIndexFromSetting(int hts_win);
+int ScreenEntryFromSetting(int hts_win);
 
 // The label beside the selector and the selector's hint.
-inline constexpr std::string_view kCBoxOrdWinLabel = "HTS 화면연동";
-inline constexpr std::string_view kCBoxOrdWinHint = "주문연동 화면 지정";
+inline constexpr std::string_view kScreenChooserLabel = "HTS 화면연동";
+inline constexpr std::string_view kScreenChooserHint = "주문연동 화면 지정";
 
 // Arrow background of `CBoxOrdWin`: grey while no screen is linked, light
 // green while both the screen and its program's top window are known.

@@ -1,6 +1,6 @@
-#include "model/broker/hts_link.h"
+#include "model/broker/broker_link.h"
 
-#include "model/broker/hts_screens.h"
+#include "model/broker/broker_screens.h"
 #include "model/broker/stock_row_text.h"
 #include "model/broker/window_search.h"
 
@@ -12,35 +12,35 @@ constexpr std::intptr_t kCharRepeatOnce = 1;
 
 }  // namespace
 
-HtsLink::HtsLink(WindowSystem& windows, const Clock& clock) : windows_(windows), clock_(clock) {}
+BrokerLink::BrokerLink(WindowSystem& windows, const Clock& clock) : windows_(windows), clock_(clock) {}
 
-Color HtsLink::CBoxOrdWinChange(int index) {
+Color BrokerLink::SearchScreen(int index) {
   if (index < 1) return kOrdWinUnlinkedColor;
-  LocateHtsScreen(index);
-  return hts_screen_wnd_ > 0 && hts_top_wnd_ > 0 ? kOrdWinLinkedColor : kOrdWinUnlinkedColor;
+  LocateScreen(index);
+  return screen_window_ > 0 && top_window_ > 0 ? kOrdWinLinkedColor : kOrdWinUnlinkedColor;
 }
 
-void HtsLink::LocateHtsScreen(int index) {
+void BrokerLink::LocateScreen(int index) {
   const HtsScreen* screen = HtsScreenAt(index);
   if (screen == nullptr) return;
-  hts_top_wnd_ = kNoWindowKnown;
-  hts_screen_wnd_ = FindWindowByCaptionTag(windows_, screen->tag);
-  if (hts_screen_wnd_ < 0) return;
+  top_window_ = kNoWindowKnown;
+  screen_window_ = FindWindowByCaptionTag(windows_, screen->tag);
+  if (screen_window_ < 0) return;
   // Climb to the outermost ancestor. The time limit guards against a tree
   // that changes under the climb (a handle given to another window meanwhile).
   const DateTime started = clock_.Now();
-  WindowHandle w = hts_screen_wnd_;
+  WindowHandle w = screen_window_;
   while (clock_.Now() - started < kTopWindowSearchSeconds / 86400.0) {
     const WindowHandle parent = windows_.ParentOf(w);
     if (parent < 1) {
-      hts_top_wnd_ = w;
+      top_window_ = w;
       return;
     }
     w = parent;
   }
 }
 
-std::optional<std::string> HtsLink::SendCodeToHts(int index, std::string_view code,
+std::optional<std::string> BrokerLink::SendCodeToScreen(int index, std::string_view code,
                                                   WindowHandle screen, WindowHandle top) {
   const HtsScreen* chosen = HtsScreenAt(index);
   if (chosen == nullptr) return std::nullopt;
@@ -57,20 +57,20 @@ std::optional<std::string> HtsLink::SendCodeToHts(int index, std::string_view co
   return std::nullopt;
 }
 
-StockDblClickResult HtsLink::StockRowDblClick(int index, std::string_view name_cell,
+SendStockCodeResult BrokerLink::SendStockCode(int index, std::string_view name_cell,
                                               std::string_view code_cell,
                                               std::span<const std::string> memo_log) {
-  StockDblClickResult result;
+  SendStockCodeResult result;
   const std::string search_text = StockNameSearchText(name_cell);
   const std::string code = StockCodeFromCell(code_cell);
   if (IsEmptyStockCode(code)) return result;
   result.acted = true;
   if (index > 0) {
-    if (auto message = SendCodeToHts(index, code, hts_screen_wnd_, hts_top_wnd_)) {
-      result.lbl_error = std::move(*message);
+    if (auto message = SendCodeToScreen(index, code, screen_window_, top_window_)) {
+      result.error_text = std::move(*message);
     }
   }
-  result.memo_detail = StockLogLines(memo_log, search_text);
+  result.detail_lines = StockLogLines(memo_log, search_text);
   return result;
 }
 
