@@ -15,6 +15,7 @@
 #include "sim/app/operator_commands.h"
 #include "sim/app/operator_console.h"
 #include "sim/common/sim_log.h"
+#include "sim/market/live_market.h"
 #include "sim/market/market_feed_server.h"
 #include "sim/market/market_model.h"
 #include "sim/strategy/strategy_feed_server.h"
@@ -35,19 +36,22 @@ Simulator::Simulator(SimOptions options, QObject* parent)
     : QObject(parent), options_(std::move(options)) {}
 
 Simulator::~Simulator() {
-  // The servers refer to the commands, the desk and the store: they go first.
+  // The servers refer to the commands, the desk, the store and the market: they go first.
   delete console_;
   delete control_;
   delete web_;
   delete market_;
   delete strategy_;
+  delete live_market_;
   delete account_;
 }
 
 bool Simulator::Start(QString& error) {
   if (!StartAccountService(error) || !StartWebServer(error)) return false;
 
-  if (!StartMarketFeed(error) || !StartStrategyFeed(error)) return false;
+  if (!BuildLiveMarket(error) || !StartMarketFeed(error) || !StartStrategyFeed(error)) return false;
+  // The market moves on once both feeds are there to read it.
+  if (live_market_) live_market_->Start();
 
   if (!StartOperatorConsole(error)) return false;
   if (options_.exit_after_s > 0) {
@@ -129,15 +133,13 @@ DateTime Simulator::MarketStart() const {
   return options_.market_start_s >= 0 ? TradingDayAt(now, options_.market_start_s) : MarketStartFor(now);
 }
 
-bool Simulator::StartMarketFeed(QString& error) {
-  if (options_.market_port == kPortOff) return true;
-  MarketFeedOptions market;
-  market.port = options_.market_port;
+bool Simulator::BuildLiveMarket(QString& error) {
+  const bool market_feed_live = options_.market_port != kPortOff && options_.market_scenario.isEmpty();
+  if (!market_feed_live && options_.strategy_port == kPortOff) return true;
+  LiveMarketOptions market;
   market.seed = options_.seed.value_or(static_cast<quint64>(QDateTime::currentMSecsSinceEpoch()));
-  market.speed = std::max(1, static_cast<int>(std::lround(options_.speed)));
+  market.seconds_per_tick = std::max(1, static_cast<int>(std::lround(options_.speed)));
   market.tick_interval_ms = options_.market_tick_ms;
-  market.scenario_file = options_.market_scenario.toStdString();
-  market.fault = options_.market_fault;
   market.start = MarketStart();
   if (options_.market_end_s >= 0) {
     market.end = std::floor(market.start) + options_.market_end_s / 86400.0;
@@ -148,29 +150,42 @@ bool Simulator::StartMarketFeed(QString& error) {
       return false;
     }
   }
-  market_ = new MarketFeedServer(market, this);
-  connect(market_, &MarketFeedServer::DayOver, this, [this] {
+  live_market_ = new LiveMarket(market, this);
+  connect(live_market_, &LiveMarket::DayOver, this, [this] {
     LogLine(QStringLiteral("market"),
             QStringLiteral("day over at %1 after %2 entries and exits; no more lists")
-                .arg(QString::fromStdString(FormatTimeColons(market_->model()->Now())))
-                .arg(market_->model()->events().size()));
+                .arg(QString::fromStdString(FormatTimeColons(live_market_->model().Now())))
+                .arg(live_market_->model().events().size()));
   });
+  LogLine(QStringLiteral("market"), QStringLiteral("seed %1, speed %2, from %3%4")
+                                        .arg(market.seed)
+                                        .arg(market.seconds_per_tick)
+                                        .arg(QString::fromStdString(FormatTimeColons(market.start)))
+                                        .arg(market.end != 0 ? QStringLiteral(" to ") +
+                                                                   QString::fromStdString(FormatTimeColons(market.end))
+                                                             : QString()));
+  return true;
+}
+
+bool Simulator::StartMarketFeed(QString& error) {
+  if (options_.market_port == kPortOff) return true;
+  MarketFeedOptions market;
+  market.port = options_.market_port;
+  market.scenario_file = options_.market_scenario.toStdString();
+  market.fault = options_.market_fault;
+  // A scenario plays without a market; otherwise the feed pushes the shared market's lists.
+  market_ = live_market_ != nullptr && market.scenario_file.empty()
+                ? new MarketFeedServer(market, *live_market_, this)
+                : new MarketFeedServer(market, this);
   std::string market_error;
   if (!market_->Start(&market_error)) {
     error = QString::fromStdString(market_error);
     return false;
   }
-  LogLine(QStringLiteral("market"), QStringLiteral("seed %1, speed %2, from %3%4%5")
-                                        .arg(market.seed)
-                                        .arg(market.speed)
-                                        .arg(QString::fromStdString(FormatTimeColons(market.start)))
-                                        .arg(market.end != 0 ? QStringLiteral(" to ") +
-                                                                   QString::fromStdString(FormatTimeColons(market.end))
-                                                             : QString())
-                                        .arg(market.fault != FaultMode::kNone
-                                                 ? QStringLiteral(", fault: ") + FaultModeName(market.fault)
-                                                 : QString()));
   PrintListening("market", static_cast<quint16>(market_->port()));
+  if (market.fault != FaultMode::kNone) {
+    LogLine(QStringLiteral("market"), QStringLiteral("fault: %1").arg(FaultModeName(market.fault)));
+  }
   return true;
 }
 
@@ -178,11 +193,8 @@ bool Simulator::StartStrategyFeed(QString& error) {
   if (options_.strategy_port == kPortOff) return true;
   StrategyFeedOptions strategy;
   strategy.port = options_.strategy_port;
-  strategy.seed = options_.seed.value_or(static_cast<quint64>(QDateTime::currentMSecsSinceEpoch()));
-  strategy.speed = options_.speed;
-  strategy.start = MarketStart();
   strategy.fault = options_.strategy_fault;
-  strategy_ = new StrategyFeedServer(strategy, this);
+  strategy_ = new StrategyFeedServer(strategy, live_market_->model(), this);
   if (!strategy_->Start(error)) return false;
   PrintListening("strategy", static_cast<quint16>(strategy_->port()));
   if (strategy.fault != FaultMode::kNone) {

@@ -13,6 +13,7 @@ namespace pex::sim {
 class AccountDesk;
 class AccountService;
 class ControlServer;
+class LiveMarket;
 class MarketFeedServer;
 class MemberStore;
 class StrategyFeedServer;
@@ -36,6 +37,8 @@ class Simulator : public QObject {
  private:
   bool StartAccountService(QString& error);
   bool StartWebServer(QString& error);
+  // Builds the one market both feeds read, when either of them needs it.
+  bool BuildLiveMarket(QString& error);
   bool StartMarketFeed(QString& error);
   bool StartStrategyFeed(QString& error);
   bool StartOperatorConsole(QString& error);
@@ -47,6 +50,7 @@ class Simulator : public QObject {
   std::unique_ptr<AccountDesk> desk_;
   AccountService* account_ = nullptr;
   WebServer* web_ = nullptr;
+  LiveMarket* live_market_ = nullptr;
   MarketFeedServer* market_ = nullptr;
   StrategyFeedServer* strategy_ = nullptr;
   std::unique_ptr<OperatorCommands> commands_;

@@ -44,7 +44,11 @@ struct MarketFeedServer::Client {
 MarketFeedServer::MarketFeedServer(MarketFeedOptions options, QObject* parent)
     : QObject(parent), options_(std::move(options)) {
   connect(&server_, &QTcpServer::newConnection, this, &MarketFeedServer::OnNewConnection);
-  connect(&tick_timer_, &QTimer::timeout, this, &MarketFeedServer::OnTick);
+}
+
+MarketFeedServer::MarketFeedServer(MarketFeedOptions options, LiveMarket& market, QObject* parent)
+    : MarketFeedServer(std::move(options), parent) {
+  market_ = &market;
 }
 
 MarketFeedServer::~MarketFeedServer() { Stop(); }
@@ -58,12 +62,17 @@ bool MarketFeedServer::Start(std::string* error) {
       return false;
     }
   } else {
-    MarketModelOptions model_options;
-    model_options.seed = options_.seed;
-    model_options.start = options_.start != 0 ? options_.start : MarketStartFor(SystemClock().Now());
-    // The day ends just after the end moment, so that the last lists are still the day's.
-    if (options_.end != 0) model_options.day_end = SecondOfDay(options_.end) + 1;
-    model_ = std::make_unique<MarketModel>(model_options);
+    if (!market_) {
+      LiveMarketOptions market;
+      market.seed = options_.seed;
+      market.start = options_.start;
+      market.end = options_.end;
+      market.seconds_per_tick = options_.speed;
+      market.tick_interval_ms = options_.tick_interval_ms;
+      own_market_ = std::make_unique<LiveMarket>(market);
+      market_ = own_market_.get();
+    }
+    connect(market_, &LiveMarket::Ticked, this, &MarketFeedServer::OnTick, Qt::UniqueConnection);
   }
   if (options_.fault == FaultMode::kRefuse) {
     QString why;
@@ -81,14 +90,15 @@ bool MarketFeedServer::Start(std::string* error) {
                         server_.errorString().toStdString();
     return false;
   }
-  if (model_) tick_timer_.start(std::max(1, options_.tick_interval_ms));
+  if (own_market_) own_market_->Start();
   Log("market feed listening on 127.0.0.1:" + std::to_string(port()) +
       (scenario_ ? " playing " + options_.scenario_file : " with the live market"));
   return true;
 }
 
 void MarketFeedServer::Stop() {
-  tick_timer_.stop();
+  if (own_market_) own_market_->Stop();
+  if (market_) disconnect(market_, &LiveMarket::Ticked, this, &MarketFeedServer::OnTick);
   server_.close();
   refusing_.reset();
   while (!clients_.empty()) Drop(clients_.back().get());
@@ -101,7 +111,7 @@ void MarketFeedServer::OnNewConnection() {
     c->socket = socket;
     c->timer = new QTimer(socket);
     c->timer->setSingleShot(true);
-    c->sender = new RecordSender(socket, options_.fault == FaultMode::kDrip && model_);
+    c->sender = new RecordSender(socket, options_.fault == FaultMode::kDrip && !scenario_);
     c->silent = options_.fault == FaultMode::kSilent;
     clients_.push_back(std::move(client));
     connect(socket, &QTcpSocket::readyRead, this, [this, c] { OnReadyRead(c); });
@@ -131,12 +141,12 @@ void MarketFeedServer::OnNewConnection() {
 
 void MarketFeedServer::SendDay(Client* c) {
   // A new client gets the day so far at once, then follows the ticks.
-  Send(c, model_->HistoryRecord());
-  Send(c, model_->ThemeRecord());
-  Send(c, model_->TodayRecord());
-  Send(c, model_->HoldingsRecord());
-  Send(c, model_->NewHighRecord());
-  Send(c, model_->FeaturedRecord());
+  Send(c, model()->HistoryRecord());
+  Send(c, model()->ThemeRecord());
+  Send(c, model()->TodayRecord());
+  Send(c, model()->HoldingsRecord());
+  Send(c, model()->NewHighRecord());
+  Send(c, model()->FeaturedRecord());
 }
 
 void MarketFeedServer::StartFault(Client* c) {
@@ -144,7 +154,7 @@ void MarketFeedServer::StartFault(Client* c) {
     QTimer::singleShot(kDropAfterMs, this, [this, c] {
       if (!Alive(c)) return;
       Log("market client gets half a record, then the connection is cut");
-      c->sender->CutInside(ToBytes(model_->TodayRecord()), [this, c] {
+      c->sender->CutInside(ToBytes(model()->TodayRecord()), [this, c] {
         if (Alive(c)) Drop(c);
       });
     });
@@ -152,12 +162,12 @@ void MarketFeedServer::StartFault(Client* c) {
     // The lists as they stand, over and over, and last the stocks of the
     // first theme, which the client has not asked for: when that one is in,
     // the whole burst is.
-    const std::vector<QByteArray> lists = {ToBytes(model_->TodayRecord()), ToBytes(model_->HoldingsRecord()),
-                                           ToBytes(model_->NewHighRecord()),
-                                           ToBytes(model_->FeaturedRecord())};
-    const std::vector<ThemeRow> themes = DecodeThemeRows(model_->ThemeRecord());
+    const std::vector<QByteArray> lists = {ToBytes(model()->TodayRecord()), ToBytes(model()->HoldingsRecord()),
+                                           ToBytes(model()->NewHighRecord()),
+                                           ToBytes(model()->FeaturedRecord())};
+    const std::vector<ThemeRow> themes = DecodeThemeRows(model()->ThemeRecord());
     const QByteArray last =
-        ToBytes(model_->ThemeStocksRecord(themes.empty() ? std::string() : themes.front().code.text));
+        ToBytes(model()->ThemeStocksRecord(themes.empty() ? std::string() : themes.front().code.text));
     auto sent = std::make_shared<int>(0);
     c->sender->Stream(
         [lists, last, sent]() -> std::optional<QByteArray> {
@@ -199,7 +209,7 @@ void MarketFeedServer::OnReadyRead(Client* client) {
     }
     const ShortString code = ThemeStocksRequestCode(request);
     Log("market client asks for the stocks of theme \"" + Cp949ToUtf8(code.text) + "\"");
-    Send(client, scenario_ ? scenario_->AnswerFor(code) : model_->ThemeStocksRecord(code.text));
+    Send(client, scenario_ ? scenario_->AnswerFor(code) : model()->ThemeStocksRecord(code.text));
   }
 }
 
@@ -210,13 +220,7 @@ void MarketFeedServer::OnDisconnected(Client* client) {
 
 void MarketFeedServer::OnTick() {
   ++ticks_;
-  int seconds = std::max(1, options_.speed);
-  if (options_.end != 0) {
-    const double left = (options_.end - model_->Now()) * 86400.0;
-    seconds = std::min(seconds, std::max(0, static_cast<int>(std::lround(left))));
-  }
-  model_->Advance(seconds);
-  const bool day_over = options_.end != 0 && model_->Now() >= options_.end - 0.5 / 86400.0;
+  const bool day_over = market_->day_over();
   const bool theme = options_.theme_every_ticks > 0 && ticks_ % options_.theme_every_ticks == 0;
   std::vector<Client*> stalled;
   for (const auto& owned : clients_) {
@@ -224,11 +228,11 @@ void MarketFeedServer::OnTick() {
     // A silent client gets nothing; a dripping or bursting one gets the next
     // lists once the last have gone.
     if (client->silent || client->sender->busy()) continue;
-    if (theme || day_over) Send(client, model_->ThemeRecord());
-    Send(client, model_->TodayRecord());
-    Send(client, model_->HoldingsRecord());
-    Send(client, model_->NewHighRecord());
-    Send(client, model_->FeaturedRecord());
+    if (theme || day_over) Send(client, model()->ThemeRecord());
+    Send(client, model()->TodayRecord());
+    Send(client, model()->HoldingsRecord());
+    Send(client, model()->NewHighRecord());
+    Send(client, model()->FeaturedRecord());
     if (client->socket->bytesToWrite() > kMaxBacklog) stalled.push_back(client);
   }
   for (Client* client : stalled) {
@@ -236,8 +240,7 @@ void MarketFeedServer::OnTick() {
     Drop(client);
   }
   if (day_over) {
-    tick_timer_.stop();
-    Log("market day over at " + FormatTimeColons(model_->Now()));
+    Log("market day over at " + FormatTimeColons(model()->Now()));
     emit DayOver();
   }
 }

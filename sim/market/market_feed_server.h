@@ -13,6 +13,7 @@
 #include "sim/common/fault_mode.h"
 #include "sim/common/refusing_port.h"
 #include "core/date_time.h"
+#include "sim/market/live_market.h"
 #include "sim/market/market_model.h"
 #include "sim/market/market_scenario.h"
 
@@ -22,14 +23,16 @@ namespace pex::sim {
 
 struct MarketFeedOptions {
   int port = 8998;                // 0: any free port (see MarketFeedServer::port)
+  // The market the feed builds when it is given none (see LiveMarketOptions).
   std::uint64_t seed = 1;         // the same seed replays the same market
   int speed = 1;                  // seconds of market time per tick
   int tick_interval_ms = 1000;    // real time between two pushes of the four lists
-  int theme_every_ticks = 5;      // "PEXTHEMA" goes out every this many ticks
   DateTime start = 0;             // market clock at start; 0: see MarketStartFor(local now)
   // Set: the market day runs until this moment (past the close if need be)
   // and the ticks stop there; DayOver is emitted.
   DateTime end = 0;
+
+  int theme_every_ticks = 5;      // "PEXTHEMA" goes out every this many ticks
   FaultMode fault = FaultMode::kNone;  // the live market only; a scenario plays as written
   std::string scenario_file;      // set: play this script instead of the live market
   bool verbose = false;           // report connections and requests on standard error
@@ -42,6 +45,9 @@ struct MarketFeedOptions {
 // answered with that theme's stocks. With a scenario, each client is played
 // the script from its start instead, and requests get the scripted answers.
 //
+// The lists follow the ticks of a LiveMarket: one of the feed's own, built
+// from the options, or one it shares with the other feeds.
+//
 // A fault mode makes the live feed misbehave (see FaultMode): records are
 // spoilt (counts, length bytes, reals), mixed with garbage, dripped, cut in
 // the middle, or followed by a burst of 10,000 records; or the port refuses
@@ -50,7 +56,11 @@ class MarketFeedServer : public QObject {
   Q_OBJECT
 
  public:
+  // A feed with a market of its own, started with the feed.
   explicit MarketFeedServer(MarketFeedOptions options, QObject* parent = nullptr);
+  // A feed of `market`, which its owner starts and which outlives the feed;
+  // the options' seed, speed, tick, start and end are not used.
+  MarketFeedServer(MarketFeedOptions options, LiveMarket& market, QObject* parent = nullptr);
   ~MarketFeedServer() override;
 
   // Loads the scenario (if any) and starts listening. On failure returns
@@ -63,7 +73,7 @@ class MarketFeedServer : public QObject {
   int port() const { return refusing_ ? refusing_->port() : server_.serverPort(); }
   int client_count() const { return static_cast<int>(clients_.size()); }
   // The live market; null while a scenario plays.
-  const MarketModel* model() const { return model_.get(); }
+  const MarketModel* model() const { return market_ && !scenario_ ? &market_->model() : nullptr; }
   // Ticks run so far.
   long ticks() const { return ticks_; }
 
@@ -88,8 +98,8 @@ class MarketFeedServer : public QObject {
 
   MarketFeedOptions options_;
   QTcpServer server_;
-  QTimer tick_timer_;
-  std::unique_ptr<MarketModel> model_;
+  std::unique_ptr<LiveMarket> own_market_;
+  LiveMarket* market_ = nullptr;  // own_market_ or a shared one
   std::optional<MarketScenario> scenario_;
   std::vector<std::unique_ptr<Client>> clients_;
   std::unique_ptr<RefusingPort> refusing_;

@@ -4,15 +4,12 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "sim/common/record_sender.h"
 #include "sim/common/sim_log.h"
 #include "sim/strategy/strategy_faults.h"
 #include "model/strategy/strategy_rows.h"
-#include "sim/market/market_model.h"
 
 namespace pex::sim {
 namespace {
@@ -26,21 +23,15 @@ QByteArray ToBytes(const StrategyRecord& record) {
 
 }  // namespace
 
-StrategyFeedServer::StrategyFeedServer(StrategyFeedOptions options, QObject* parent)
-    : QObject(parent), options_(std::move(options)), server_(new QTcpServer(this)) {
+StrategyFeedServer::StrategyFeedServer(StrategyFeedOptions options, const MarketModel& market,
+                                       QObject* parent)
+    : QObject(parent), options_(std::move(options)), server_(new QTcpServer(this)), model_(market) {
   connect(server_, &QTcpServer::newConnection, this, &StrategyFeedServer::OnNewConnection);
-  connect(&tick_timer_, &QTimer::timeout, this, &StrategyFeedServer::OnTick);
 }
 
 StrategyFeedServer::~StrategyFeedServer() { Stop(); }
 
 bool StrategyFeedServer::Start(QString& error) {
-  if (!model_) {
-    StrategyModelOptions model_options;
-    model_options.seed = options_.seed;
-    model_options.start = options_.start != 0 ? options_.start : MarketStartFor(SystemClock().Now());
-    model_ = std::make_unique<StrategyModel>(model_options);
-  }
   if (options_.fault == FaultMode::kRefuse) {
     refusing_ = std::make_unique<RefusingPort>();
     if (!refusing_->Open(static_cast<quint16>(options_.port), error)) {
@@ -57,15 +48,13 @@ bool StrategyFeedServer::Start(QString& error) {
                 .arg(server_->errorString());
     return false;
   }
-  tick_timer_.start(std::max(1, options_.tick_interval_ms));
   Log(QStringLiteral("%1 strategies, market at %2")
-          .arg(model_->strategy_count())
-          .arg(QString::fromStdString(FormatTimeColons(model_->Now()))));
+          .arg(model_.strategy_count())
+          .arg(QString::fromStdString(FormatTimeColons(model_.Now()))));
   return true;
 }
 
 void StrategyFeedServer::Stop() {
-  tick_timer_.stop();
   server_->close();
   refusing_.reset();
   while (!clients_.empty()) Drop(clients_.begin()->first);
@@ -117,12 +106,12 @@ void StrategyFeedServer::OnReadyRead(ClientId id) {
       AnswerList(id, client);
       continue;
     }
-    const StrategyRecord result = model_->ResultRecord(request.index);
-    if (request.index >= 0 && request.index < model_->strategy_count()) {
+    const StrategyRecord result = model_.ResultRecord(request.index);
+    if (request.index >= 0 && request.index < model_.strategy_count()) {
       Log(QStringLiteral("%1 asks for strategy %2 \"%3\": %4 stocks")
               .arg(client.peer)
               .arg(request.index)
-              .arg(QString::fromStdString(model_->strategy_names()[static_cast<std::size_t>(request.index)]))
+              .arg(QString::fromStdString(model_.strategy_names()[static_cast<std::size_t>(request.index)]))
               .arg(result.Count()));
     } else {
       Log(QStringLiteral("%1 asks for strategy %2, which does not exist: empty result")
@@ -154,15 +143,15 @@ void StrategyFeedServer::Answer(ClientId, Client& client, const StrategyRecord& 
 
 void StrategyFeedServer::AnswerList(ClientId id, Client& client) {
   if (options_.fault != FaultMode::kBurst) {
-    Answer(id, client, model_->ListRecord());
+    Answer(id, client, model_.ListRecord());
     return;
   }
   // The results of every strategy in turn, 9,999 of them, and the list last:
   // when the client's chooser fills, the whole burst is in.
   std::vector<QByteArray> results;
-  for (int i = 0; i < model_->strategy_count(); ++i) results.push_back(ToBytes(model_->ResultRecord(i)));
-  if (results.empty()) results.push_back(ToBytes(model_->ResultRecord(0)));
-  const QByteArray list = ToBytes(model_->ListRecord());
+  for (int i = 0; i < model_.strategy_count(); ++i) results.push_back(ToBytes(model_.ResultRecord(i)));
+  if (results.empty()) results.push_back(ToBytes(model_.ResultRecord(0)));
+  const QByteArray list = ToBytes(model_.ListRecord());
   auto sent = std::make_shared<int>(0);
   const QString peer = client.peer;
   client.sender->Stream(
@@ -179,13 +168,6 @@ void StrategyFeedServer::OnDisconnected(ClientId id) {
   if (it == clients_.end()) return;
   Log(QStringLiteral("%1 disconnected").arg(it->second->peer));
   Drop(id);
-}
-
-void StrategyFeedServer::OnTick() {
-  pending_seconds_ += std::max(0.0, options_.speed) * tick_timer_.interval() / 1000.0;
-  const double whole = std::floor(pending_seconds_);
-  pending_seconds_ -= whole;
-  model_->Advance(static_cast<int>(whole));
 }
 
 void StrategyFeedServer::Drop(ClientId id) {

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <cstdint>
 #include <map>
@@ -11,7 +10,7 @@
 #include "sim/common/fault_mode.h"
 #include "sim/common/refusing_port.h"
 #include "core/client_config.h"
-#include "core/date_time.h"
+#include "sim/market/market_model.h"
 #include "sim/strategy/strategy_model.h"
 #include "sim/strategy/strategy_request_joiner.h"
 
@@ -21,11 +20,7 @@ class QTcpSocket;
 namespace pex::sim {
 
 struct StrategyFeedOptions {
-  int port = kStrategyPort;       // 0: any free port (see StrategyFeedServer::port)
-  std::uint64_t seed = 1;         // the same seed replays the same market
-  double speed = 1.0;             // seconds of market time per second of wall clock
-  int tick_interval_ms = 1000;    // how often the market moves on
-  DateTime start = 0;             // market clock at start; 0: see MarketStartFor(local now)
+  int port = kStrategyPort;  // 0: any free port (see StrategyFeedServer::port)
   FaultMode fault = FaultMode::kNone;
 };
 
@@ -34,8 +29,10 @@ struct StrategyFeedOptions {
 // request is answered with the stocks that strategy selects at that moment
 // (a result with no rows for an index outside the list). Requests may arrive
 // in pieces or several at once. A client that sends anything else is
-// disconnected, since the stream cannot be read past it. Between requests the
-// market moves on with the clock, so that a repeated request sees new prices.
+// disconnected, since the stream cannot be read past it. The results are
+// read from the market the feed is given at the moment each request is
+// answered: its owner moves it on, so a repeated request sees new prices,
+// the same ones the market feed quotes.
 //
 // A fault mode makes the feed misbehave (see FaultMode): answers are spoilt
 // (counts, length bytes, reals), mixed with garbage or dripped; the list is
@@ -49,20 +46,21 @@ class StrategyFeedServer : public QObject {
   // At most this many clients at once; further ones are closed on arrival.
   static constexpr int kMaxConnections = 64;
 
-  explicit StrategyFeedServer(StrategyFeedOptions options, QObject* parent = nullptr);
+  // A feed of the strategies over `market`, which outlives the feed.
+  StrategyFeedServer(StrategyFeedOptions options, const MarketModel& market, QObject* parent = nullptr);
   ~StrategyFeedServer() override;
 
-  // Builds the market and listens. False, with `error`, when the port cannot be had.
+  // Listens. False, with `error`, when the port cannot be had.
   bool Start(QString& error);
-  // Closes the listener and every client connection and stops the market.
+  // Closes the listener and every client connection.
   void Stop();
 
   bool listening() const;
   // The port clients connect to (also when it refuses them).
   quint16 port() const;
   int client_count() const { return static_cast<int>(clients_.size()); }
-  // The market behind the answers; null before Start.
-  const StrategyModel* model() const { return model_.get(); }
+  // The strategies behind the answers.
+  const StrategyModel& model() const { return model_; }
 
  private:
   struct Client {
@@ -77,18 +75,15 @@ class StrategyFeedServer : public QObject {
   void OnNewConnection();
   void OnReadyRead(ClientId id);
   void OnDisconnected(ClientId id);
-  void OnTick();
   void Drop(ClientId id);
   void Answer(ClientId id, Client& client, const StrategyRecord& record);
   void AnswerList(ClientId id, Client& client);
 
   StrategyFeedOptions options_;
   QTcpServer* server_;
-  QTimer tick_timer_;
-  std::unique_ptr<StrategyModel> model_;
+  StrategyModel model_;
   std::map<ClientId, std::unique_ptr<Client>> clients_;
   ClientId next_id_ = 1;
-  double pending_seconds_ = 0;  // market time owed by the ticks, below one second
   std::unique_ptr<RefusingPort> refusing_;
   std::uint64_t fault_turn_ = 0;  // records spoilt so far: varies the fault
 };

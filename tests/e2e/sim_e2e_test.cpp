@@ -16,9 +16,17 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <map>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "model/account/account_record.h"
+#include "model/market/market_record.h"
+#include "model/market/market_rows.h"
+#include "model/strategy/strategy_record.h"
+#include "model/strategy/strategy_record_writer.h"
+#include "model/strategy/strategy_rows.h"
 #include "core/cp949.h"
 #include "core/record_reader.h"
 
@@ -64,6 +72,8 @@ class Sim {
       if (m.captured(1) == QStringLiteral("account")) account_port = port;
       if (m.captured(1) == QStringLiteral("web")) web_port = port;
       if (m.captured(1) == QStringLiteral("control")) control_port = port;
+      if (m.captured(1) == QStringLiteral("market")) market_port = port;
+      if (m.captured(1) == QStringLiteral("strategy")) strategy_port = port;
     }
     return true;
   }
@@ -96,6 +106,8 @@ class Sim {
   quint16 account_port = 0;
   quint16 web_port = 0;
   quint16 control_port = 0;
+  quint16 market_port = 0;  // printed before the control port
+  quint16 strategy_port = 0;
 
  private:
   QProcess process_;
@@ -180,6 +192,32 @@ QByteArray HttpExchange(quint16 port, const QByteArray& request) {
     response += socket.readAll();
   }
   return response + socket.readAll();
+}
+
+// `count` whole records of `size` bytes from `socket`; fewer if they do not come.
+std::vector<QByteArray> ReadRecords(QTcpSocket& socket, qsizetype size, int count) {
+  QByteArray bytes;
+  QDeadlineTimer deadline(kTimeoutMs);
+  while (bytes.size() < size * count && !deadline.hasExpired()) {
+    if (socket.bytesAvailable() == 0) socket.waitForReadyRead(200);
+    bytes += socket.read(size * count - bytes.size());
+  }
+  std::vector<QByteArray> records;
+  for (qsizetype at = 0; at + size <= bytes.size(); at += size) records.push_back(bytes.mid(at, size));
+  return records;
+}
+
+template <typename Record>
+Record RecordOf(const QByteArray& bytes) {
+  return Record::FromBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                     static_cast<std::size_t>(bytes.size())));
+}
+
+template <typename Record>
+void Write(QTcpSocket& socket, const Record& record) {
+  const auto bytes = record.bytes();
+  socket.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+  socket.waitForBytesWritten(kTimeoutMs);
 }
 
 QByteArray Get(quint16 port, const char* path) {
@@ -384,6 +422,60 @@ TEST_F(SimE2eTest, DroppedConnectionsGetNoRecord) {
   client.Send(BuildServerListRequest());
   EXPECT_FALSE(client.Receive().has_value());
   EXPECT_NE(client.socket().state(), QAbstractSocket::ConnectedState);
+}
+
+// Both feeds quote the simulator's one market: after a tick of the market,
+// and before the next (ten minutes of trading every five seconds here), a
+// stock on the market feed's lists and in a strategy result has the same
+// price and trading value in both.
+TEST_F(SimE2eTest, MarketAndStrategyFeedsQuoteTheSamePrices) {
+  Sim sim;
+  ASSERT_TRUE(sim.Start(DataDir(), {"--seed", "5", "--market-start", "11:00", "--speed", "600",
+                                    "--market-tick-ms", "5000"}));
+  ASSERT_NE(sim.market_port, 0);
+  ASSERT_NE(sim.strategy_port, 0);
+
+  // On connecting: the history, the themes and the four lists; on the first
+  // tick the four lists again, ten minutes later.
+  QTcpSocket market;
+  market.connectToHost(QStringLiteral("127.0.0.1"), sim.market_port);
+  ASSERT_TRUE(market.waitForConnected(kTimeoutMs));
+  const std::vector<QByteArray> day = ReadRecords(market, kMarketRecordSize, 6);
+  ASSERT_EQ(day.size(), 6u);
+  const std::vector<QByteArray> tick = ReadRecords(market, kMarketRecordSize, 4);
+  ASSERT_EQ(tick.size(), 4u);
+  std::map<std::string, SignalRow> listed;
+  bool moved = false;
+  for (std::size_t i = 0; i < tick.size(); ++i) {
+    moved = moved || tick[i] != day[2 + i];
+    for (const SignalRow& row : DecodeSignalRows(RecordOf<MarketRecord>(tick[i]))) listed[row.code.text] = row;
+  }
+  ASSERT_TRUE(moved) << "the tick moved the market on";
+  ASSERT_FALSE(listed.empty());
+
+  QTcpSocket strategy;
+  strategy.connectToHost(QStringLiteral("127.0.0.1"), sim.strategy_port);
+  ASSERT_TRUE(strategy.waitForConnected(kTimeoutMs));
+  Write(strategy, WriteStrategyListRequest());
+  const std::vector<QByteArray> list = ReadRecords(strategy, kStrategyRecordSize, 1);
+  ASSERT_EQ(list.size(), 1u);
+  const int strategies = static_cast<int>(StrategyChooserItems(RecordOf<StrategyRecord>(list[0])).size());
+  ASSERT_GT(strategies, 0);
+  for (int i = 0; i < strategies; ++i) Write(strategy, WriteStrategyRequest(i));
+  const std::vector<QByteArray> results = ReadRecords(strategy, kStrategyRecordSize, strategies);
+  ASSERT_EQ(results.size(), static_cast<std::size_t>(strategies));
+
+  int compared = 0;
+  for (const QByteArray& result : results) {
+    for (const StrategyResultRow& row : DecodeStrategyResultRows(RecordOf<StrategyRecord>(result))) {
+      const auto same = listed.find(row.code.text);
+      if (same == listed.end()) continue;
+      EXPECT_EQ(row.price, same->second.price) << row.code.text;
+      EXPECT_EQ(row.trading_value, same->second.trading_value) << row.code.text;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 10);
 }
 
 TEST_F(SimE2eTest, PortInUseStopsTheSimulatorWithAMessage) {

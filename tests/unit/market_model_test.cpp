@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -10,7 +11,10 @@
 #include "core/cp949.h"
 #include "core/date_time.h"
 #include "model/market/market_rows.h"
+#include "sim/common/exchange_calendar.h"
 #include "sim/market/market_model.h"
+#include "sim/market/price_walk.h"
+#include "sim/market/sim_random.h"
 
 namespace pex::sim {
 namespace {
@@ -49,16 +53,15 @@ TEST(MarketModelTest, SameSeedReplaysTheSameRecords) {
 
 enum class Change { kNew, kAdditional, kPartial, kFull };
 
-Change KindOf(std::int32_t signal_code) {
-  switch (signal_code) {
-    case 1:
-    case 2: return Change::kNew;
-    case 3:
-    case 4: return Change::kAdditional;
-    case -1:
-    case -3: return Change::kPartial;
-    default: return Change::kFull;
+Change KindOf(SignalKind kind) {
+  switch (kind) {
+    case SignalKind::kNewEntry:
+    case SignalKind::kClosingEntry: return Change::kNew;
+    case SignalKind::kAdditionalEntry: return Change::kAdditional;
+    case SignalKind::kPartialExit: return Change::kPartial;
+    case SignalKind::kFullExit: return Change::kFull;
   }
+  return Change::kFull;
 }
 
 using Seen = std::multiset<std::tuple<std::string, Change, std::int32_t>>;  // code, change, price
@@ -113,8 +116,8 @@ TEST(MarketModelTest, PositionListsFollowTheEventsThroughEntriesAndExits) {
       for (std::size_t i = events_seen; i < m.events().size(); ++i) {
         const MarketEvent& e = m.events()[i];
         auto& into = e.list == PositionList::kToday ? expected_today : expected_holdings;
-        into.insert({m.code(e.stock), KindOf(e.signal_code), e.price});
-        ++kinds[KindOf(e.signal_code)];
+        into.insert({m.code(e.stock), KindOf(e.kind), e.price});
+        ++kinds[KindOf(e.kind)];
       }
       events_seen = m.events().size();
       ASSERT_EQ(Compare(today_now, today), expected_today) << "day " << day << " second " << t;
@@ -291,13 +294,100 @@ TEST(MarketModelTest, RecordsCarryWhatTheClientExpects) {
   EXPECT_EQ(m.ThemeStocksRecord("").RowCount(), 0);
   EXPECT_EQ(m.ThemeStocksRecord("98").RowCount(), 0);
 
-  const auto history = DecodeHistoryRows(m.HistoryRecord());
-  ASSERT_EQ(history.size(), std::min<std::size_t>(m.events().size(), 60));
-  const MarketEvent& last = m.events().back();
-  EXPECT_EQ(history.back(), (HistoryRow{m.name(last.stock), last.signal_code, last.price, last.time}));
+  // The history: the day's last 60 events, oldest first, each with its wire code.
+  ASSERT_FALSE(m.events().empty());
+  std::vector<HistoryRow> expected;
+  for (std::size_t i = m.events().size() - std::min<std::size_t>(m.events().size(), 60);
+       i < m.events().size(); ++i) {
+    const MarketEvent& e = m.events()[i];
+    expected.push_back({m.name(e.stock), SignalWireCode(e.kind, e.list), e.price, e.time});
+  }
+  EXPECT_EQ(DecodeHistoryRows(m.HistoryRecord()), expected);
   EXPECT_TRUE(m.NewHighRecord().Is(kTagNewHigh));
   EXPECT_TRUE(m.FeaturedRecord().Is(kTagFeatured));
   EXPECT_GT(m.FeaturedRecord().RowCount(), 0);
+}
+
+// The codes the client reads from the history record.
+TEST(MarketModelTest, SignalKindsGoOutAsTheClientsCodes) {
+  struct Case {
+    SignalKind kind;
+    PositionList list;
+    std::int32_t code;
+  };
+  const Case cases[] = {
+      {SignalKind::kNewEntry, PositionList::kToday, 1},
+      {SignalKind::kClosingEntry, PositionList::kToday, 2},
+      {SignalKind::kAdditionalEntry, PositionList::kToday, 3},
+      {SignalKind::kAdditionalEntry, PositionList::kHoldings, 4},
+      {SignalKind::kPartialExit, PositionList::kToday, -1},
+      {SignalKind::kPartialExit, PositionList::kHoldings, -3},
+      {SignalKind::kFullExit, PositionList::kToday, -2},
+      {SignalKind::kFullExit, PositionList::kHoldings, -4},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SignalWireCode(c.kind, c.list), c.code) << static_cast<int>(c.kind);
+  }
+}
+
+// Driven hard one way, a price stops at the daily limit: the last tick within
+// 30% of the previous close, also where the nearest tick lies beyond it or
+// the tick size changes on the way.
+TEST(PriceWalkTest, APriceStopsAtTheLastTickWithinTheDailyLimit) {
+  struct Case {
+    std::int32_t previous_close;
+    double lean;  // a fraction of the price over the day
+    std::int32_t limit_price;
+  };
+  const Case cases[] = {
+      {12350, 50, 16050},   // 16055 is the limit; the nearest tick, 16060, is past it
+      {12330, -50, 8640},   // 8631 is the limit; the nearest tick, 8630, is past it
+      {3850, 50, 5000},     // 5005: ticks of 10 from 5000 on
+      {2860, -50, 2005},    // 2002: ticks of 5 from 2000 on
+      {71000, 50, 92300},   // exactly on a tick
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.previous_close);
+    SimRandom random(4);
+    PriceWalk walk(c.previous_close, 0.03);
+    const std::int32_t open = walk.OpenDay(c.previous_close, 0.0, c.lean);
+    EXPECT_EQ(open, c.previous_close);
+    std::int32_t last = open;
+    for (int second = 0; second < 3000; ++second) {
+      const std::optional<std::int32_t> price = walk.Step(random);
+      if (!price) continue;
+      ASSERT_EQ(RoundToTick(*price), *price) << "off the tick grid";
+      ASSERT_LE(std::abs(*price - c.previous_close), 0.3 * c.previous_close);
+      last = *price;
+    }
+    EXPECT_EQ(last, c.limit_price);
+    // An opening gap past the limit opens at the limit.
+    PriceWalk gapped(c.previous_close, 0.03);
+    EXPECT_EQ(gapped.OpenDay(c.previous_close, c.lean > 0 ? 1.0 : -1.0, 0), c.limit_price);
+  }
+}
+
+// Without a lean, the walk moves in about a third of the seconds and spreads
+// by about the daily swing over a session.
+TEST(PriceWalkTest, ASessionSpreadsByAboutTheDailySwing) {
+  SimRandom random(8);
+  constexpr int kDays = 400;
+  int trades = 0;
+  double squares = 0;
+  for (int day = 0; day < kDays; ++day) {
+    PriceWalk walk(100000, 0.02);
+    walk.OpenDay(100000, 0, 0);
+    std::int32_t price = 100000;
+    for (int second = 0; second < kClose - kOpen; ++second) {
+      if (const std::optional<std::int32_t> traded = walk.Step(random)) {
+        price = *traded;
+        ++trades;
+      }
+    }
+    squares += std::pow(std::log(price / 100000.0), 2);
+  }
+  EXPECT_NEAR(trades / (kDays * double{kClose - kOpen}), 0.35, 0.01);
+  EXPECT_NEAR(std::sqrt(squares / kDays), 0.02, 0.004);
 }
 
 }  // namespace

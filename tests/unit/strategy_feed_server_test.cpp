@@ -15,6 +15,7 @@
 #include "model/strategy/strategy_record.h"
 #include "model/strategy/strategy_record_writer.h"
 #include "model/strategy/strategy_rows.h"
+#include "sim/market/market_model.h"
 #include "sim/strategy/strategy_feed_server.h"
 
 namespace pex::sim {
@@ -113,25 +114,29 @@ class StrategyFeedServerTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { App(); }
 
-  // A market that stands still while a test runs, so that answers can be
-  // compared with the model.
-  static StrategyFeedOptions StillOptions() {
+  static StrategyFeedOptions FreePort() {
     StrategyFeedOptions o;
     o.port = 0;
+    return o;
+  }
+  static MarketModelOptions MarketAtEleven() {
+    MarketModelOptions o;
     o.seed = 21;
-    o.tick_interval_ms = 3'600'000;
     o.start = EncodeDateTime({2024, 1, 15, 11, 0, 0, 0});
     return o;
   }
+
+  // The market the feeds read. Nothing moves it unless a test does, so that
+  // answers can be compared with the model.
+  MarketModel market_{MarketAtEleven()};
 };
 
 TEST_F(StrategyFeedServerTest, AnswersRequestsSentInPiecesAndTogether) {
-  StrategyFeedServer server(StillOptions());
+  StrategyFeedServer server(FreePort(), market_);
   QString error;
   ASSERT_TRUE(server.Start(error)) << error.toStdString();
   ASSERT_NE(server.port(), 0);
-  ASSERT_NE(server.model(), nullptr);
-  const StrategyModel& model = *server.model();
+  const StrategyModel& model = server.model();
 
   Peer peer(server.port());
   ASSERT_TRUE(peer.WaitConnected());
@@ -172,32 +177,32 @@ TEST_F(StrategyFeedServerTest, AnswersRequestsSentInPiecesAndTogether) {
   EXPECT_EQ(server.client_count(), 1);
 }
 
-TEST_F(StrategyFeedServerTest, ResultsMoveWithTheMarket) {
-  StrategyFeedOptions options = StillOptions();
-  options.tick_interval_ms = 10;
-  options.speed = 6000;  // a minute of trading every 10 ms
-  StrategyFeedServer server(options);
+TEST_F(StrategyFeedServerTest, EachAnswerReadsTheMarketAsItStandsThen) {
+  StrategyFeedServer server(FreePort(), market_);
   QString error;
   ASSERT_TRUE(server.Start(error)) << error.toStdString();
-  const DateTime at_start = server.model()->Now();
-  const auto& names = server.model()->strategy_names();
+  const auto& names = server.model().strategy_names();
   const auto caps = std::find(names.begin(), names.end(), "시가총액 상위 100");
   ASSERT_NE(caps, names.end());
+  const int index = static_cast<int>(caps - names.begin());
 
   Peer peer(server.port());
   ASSERT_TRUE(peer.WaitConnected());
-  const QByteArray request = StrategyRequestBytes(static_cast<std::int32_t>(caps - names.begin()));
+  const QByteArray request = StrategyRequestBytes(index);
   peer.SendInPieces(request, {});
   ASSERT_TRUE(peer.WaitForRecords(1));
-  ASSERT_TRUE(WaitUntil([&] { return server.model()->Now() > at_start + 10.0 / (24 * 60); }));
+  EXPECT_EQ(peer.Record(0), server.model().ResultRecord(index));
+
+  market_.Advance(600);  // whoever owns the market moves it on; the feed follows
   peer.SendInPieces(request, {});
   ASSERT_TRUE(peer.WaitForRecords(2));
+  EXPECT_EQ(peer.Record(1), server.model().ResultRecord(index));
   EXPECT_EQ(peer.Record(0).Count(), peer.Record(1).Count());
   EXPECT_NE(peer.Record(0), peer.Record(1)) << "ten minutes later the prices have moved";
 }
 
 TEST_F(StrategyFeedServerTest, AClientSendingAnUnknownTypeIsDisconnected) {
-  StrategyFeedServer server(StillOptions());
+  StrategyFeedServer server(FreePort(), market_);
   QString error;
   ASSERT_TRUE(server.Start(error)) << error.toStdString();
   Peer bad(server.port());
@@ -217,13 +222,13 @@ TEST_F(StrategyFeedServerTest, AClientSendingAnUnknownTypeIsDisconnected) {
 }
 
 TEST_F(StrategyFeedServerTest, StartFailsOnAPortInUseAndStopClosesClients) {
-  StrategyFeedServer first(StillOptions());
+  StrategyFeedServer first(FreePort(), market_);
   QString error;
   ASSERT_TRUE(first.Start(error)) << error.toStdString();
 
-  StrategyFeedOptions same = StillOptions();
+  StrategyFeedOptions same = FreePort();
   same.port = first.port();
-  StrategyFeedServer second(same);
+  StrategyFeedServer second(same, market_);
   EXPECT_FALSE(second.Start(error));
   EXPECT_TRUE(error.contains(QString::number(first.port()))) << error.toStdString();
   EXPECT_FALSE(second.listening());

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/cp949.h"
 #include "core/date_time.h"
+#include "model/market/market_rows.h"
 #include "model/strategy/strategy_record_writer.h"
 #include "model/strategy/strategy_rows.h"
+#include "sim/market/market_model.h"
 #include "sim/strategy/strategy_model.h"
 #include "sim/strategy/strategy_request_joiner.h"
 
@@ -19,12 +22,19 @@ namespace {
 
 DateTime MondayTen() { return EncodeDateTime({2024, 1, 15, 10, 0, 0, 0}); }
 
-StrategyModelOptions Options(std::uint64_t seed = 7, DateTime start = MondayTen()) {
-  StrategyModelOptions o;
+MarketModelOptions Options(std::uint64_t seed = 7, DateTime start = MondayTen()) {
+  MarketModelOptions o;
   o.seed = seed;
   o.start = start;
   return o;
 }
+
+// A market and the strategies over it.
+struct Screened {
+  explicit Screened(const MarketModelOptions& options) : market(options), model(market) {}
+  MarketModel market;
+  StrategyModel model;
+};
 
 int IndexOf(const StrategyModel& model, const std::string& name) {
   const auto& names = model.strategy_names();
@@ -34,7 +44,8 @@ int IndexOf(const StrategyModel& model, const std::string& name) {
 // --- Model ------------------------------------------------------------------
 
 TEST(StrategyModelTest, ListsBelievableStrategiesInTheListRecord) {
-  const StrategyModel model(Options());
+  const Screened screened(Options());
+  const StrategyModel& model = screened.model;
   EXPECT_GE(model.strategy_count(), 10);
   const StrategyRecord list = model.ListRecord();
   EXPECT_EQ(ClassifyStrategyRecord(list), StrategyRecordType::kList);
@@ -46,7 +57,8 @@ TEST(StrategyModelTest, ListsBelievableStrategiesInTheListRecord) {
 }
 
 TEST(StrategyModelTest, ResultRowsAreWellFormed) {
-  StrategyModel model(Options());
+  Screened screened(Options());
+  const StrategyModel& model = screened.model;
   for (int step = 0; step < 6; ++step) {
     for (int i = 0; i < model.strategy_count(); ++i) {
       const StrategyRecord record = model.ResultRecord(i);
@@ -71,13 +83,14 @@ TEST(StrategyModelTest, ResultRowsAreWellFormed) {
         EXPECT_LE(std::abs(rate), 30.0 + 1e-9) << "the daily price limit";
       }
     }
-    model.Advance(1800);
+    screened.market.Advance(1800);
   }
 }
 
 TEST(StrategyModelTest, TheLargestCapsFillAWholeRecord) {
-  const StrategyModel model(Options());
-  ASSERT_GT(model.stock_count(), 100);
+  const Screened screened(Options());
+  const StrategyModel& model = screened.model;
+  ASSERT_GT(screened.market.stock_count(), 100);
   const auto rows = model.Select(IndexOf(model, "시가총액 상위 100"));
   ASSERT_EQ(rows.size(), 100u);
   EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
@@ -86,14 +99,15 @@ TEST(StrategyModelTest, TheLargestCapsFillAWholeRecord) {
 }
 
 TEST(StrategyModelTest, EveryStrategySelectsSomethingInTheCourseOfADay) {
-  StrategyModel model(Options(3, EncodeDateTime({2024, 1, 15, 9, 0, 0, 0})));
+  Screened screened(Options(3, EncodeDateTime({2024, 1, 15, 9, 0, 0, 0})));
+  const StrategyModel& model = screened.model;
   std::vector<int> most(static_cast<std::size_t>(model.strategy_count()), 0);
   for (int minute = 0; minute < 390; minute += 5) {
     for (int i = 0; i < model.strategy_count(); ++i) {
       auto& m = most[static_cast<std::size_t>(i)];
       m = std::max(m, static_cast<int>(model.Select(i).size()));
     }
-    model.Advance(300);
+    screened.market.Advance(300);
   }
   for (int i = 0; i < model.strategy_count(); ++i) {
     EXPECT_GT(most[static_cast<std::size_t>(i)], 0) << model.strategy_names()[static_cast<std::size_t>(i)];
@@ -101,9 +115,12 @@ TEST(StrategyModelTest, EveryStrategySelectsSomethingInTheCourseOfADay) {
 }
 
 TEST(StrategyModelTest, SameSeedRepeatsAndResultsMoveWithTime) {
-  StrategyModel a(Options(11));
-  StrategyModel b(Options(11));
-  const StrategyModel other(Options(12));
+  Screened screened_a(Options(11));
+  Screened screened_b(Options(11));
+  const Screened screened_other(Options(12));
+  const StrategyModel& a = screened_a.model;
+  const StrategyModel& b = screened_b.model;
+  const StrategyModel& other = screened_other.model;
   const int caps = IndexOf(a, "시가총액 상위 100");
   bool any_seed_difference = false;
   for (int i = 0; i < a.strategy_count(); ++i) {
@@ -113,8 +130,8 @@ TEST(StrategyModelTest, SameSeedRepeatsAndResultsMoveWithTime) {
   EXPECT_TRUE(any_seed_difference);
 
   const auto before = a.Select(caps);
-  a.Advance(600);
-  b.Advance(600);
+  screened_a.market.Advance(600);
+  screened_b.market.Advance(600);
   const auto after = a.Select(caps);
   EXPECT_EQ(after, b.Select(caps));
   int moved = 0;
@@ -130,10 +147,11 @@ TEST(StrategyModelTest, SameSeedRepeatsAndResultsMoveWithTime) {
 
 TEST(StrategyModelTest, TheCloseCarriesPricesIntoTheNextTradingDay) {
   // Friday 15:29:00: a minute later the market opens on Monday.
-  StrategyModel model(Options(5, EncodeDateTime({2024, 1, 19, 15, 29, 0, 0})));
+  Screened screened(Options(5, EncodeDateTime({2024, 1, 19, 15, 29, 0, 0})));
+  const StrategyModel& model = screened.model;
   const int caps = IndexOf(model, "시가총액 상위 100");
   const auto friday = model.Select(caps);
-  model.Advance(60);
+  screened.market.Advance(60);
   const CivilTime now = DecodeDateTime(model.Now());
   EXPECT_EQ(now.day, 22);
   EXPECT_EQ(now.hour, 9);
@@ -150,12 +168,48 @@ TEST(StrategyModelTest, TheCloseCarriesPricesIntoTheNextTradingDay) {
 }
 
 TEST(StrategyModelTest, UnknownIndexGivesAnEmptyResult) {
-  const StrategyModel model(Options());
+  const Screened screened(Options());
+  const StrategyModel& model = screened.model;
   for (const int index : {-1, model.strategy_count(), 1000}) {
     const StrategyRecord record = model.ResultRecord(index);
     EXPECT_EQ(ClassifyStrategyRecord(record), StrategyRecordType::kResult);
     EXPECT_EQ(record.RawCount(), 0) << index;
   }
+}
+
+// The strategy feed and the market feed quote one market: a stock that both
+// show has, at any moment, the same price, change rate and trading value in
+// a strategy result as in the market feed's lists.
+TEST(StrategyModelTest, ResultsQuoteTheMarketFeedsPricesAtTheSameMoment) {
+  Screened screened(Options(9, EncodeDateTime({2024, 1, 15, 9, 30, 0, 0})));
+  MarketModel& market = screened.market;
+  int compared = 0;
+  for (int step = 0; step < 8; ++step) {
+    SCOPED_TRACE(FormatTimeColons(market.Now()));
+    // Every stock row the market feed would send now, by code.
+    std::vector<MarketRecord> lists = {market.TodayRecord(), market.HoldingsRecord(),
+                                       market.NewHighRecord(), market.FeaturedRecord()};
+    for (const ThemeRow& theme : DecodeThemeRows(market.ThemeRecord())) {
+      lists.push_back(market.ThemeStocksRecord(theme.code.text));
+    }
+    std::map<std::string, SignalRow> listed;
+    for (const MarketRecord& list : lists) {
+      for (const SignalRow& row : DecodeSignalRows(list)) listed[row.code.text] = row;
+    }
+    for (int i = 0; i < screened.model.strategy_count(); ++i) {
+      for (const StrategyResultRow& row : screened.model.Select(i)) {
+        const auto same = listed.find(row.code.text);
+        if (same == listed.end()) continue;
+        SCOPED_TRACE(row.code.text);
+        EXPECT_EQ(row.price, same->second.price);
+        EXPECT_EQ(row.trading_value, same->second.trading_value);
+        EXPECT_DOUBLE_EQ(std::round(row.change_rate * 100) / 100, same->second.change_rate);
+        ++compared;
+      }
+    }
+    market.Advance(1500);
+  }
+  EXPECT_GT(compared, 500) << "most stocks are on both feeds";
 }
 
 // --- Request joiner --------------------------------------------------------
