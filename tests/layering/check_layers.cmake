@@ -15,6 +15,7 @@ set(layers core model session gui app)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 
 set(gui_headers "")
 string(REPLACE "|" ";" gui_header_dirs "${QT_GUI_HEADER_DIRS}")
