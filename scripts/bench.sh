@@ -23,12 +23,12 @@ done
 
 scripts/setup-deps.sh
 cmake --preset default >/dev/null
-cmake --build --preset default --target market_bench grid_paint_bench ingest_bench ui_stall_bench \
+cmake --build --preset default --target market_bench tag_search_bench grid_paint_bench ingest_bench ui_stall_bench \
   event_log_memory kivopex kivopex-sim
 bin=build/default
 export QT_QPA_PLATFORM=offscreen
 
-for program in market_bench grid_paint_bench; do
+for program in market_bench tag_search_bench grid_paint_bench; do
   "$bin/bench/$program" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
     --benchmark_min_time=0.2 ${benchmark_args[@]+"${benchmark_args[@]}"}
 done

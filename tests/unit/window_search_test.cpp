@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+
 #include "model/broker/simulated_desktop.h"
 
 namespace pex {
@@ -50,6 +55,117 @@ TEST(FindWindowByCaptionTagTest, ReadsTheCaptionInTheAnsiCodePage) {
   const WindowHandle h = desktop.AddWindow(0, "Screen", "[가나] 화면");
   EXPECT_EQ(FindWindowByCaptionTag(desktop, "[\xB0\xA1"), h);         // "[가" in CP949
   EXPECT_EQ(FindWindowByCaptionTag(desktop, "[가"), kNoWindowKnown);  // UTF-8 bytes differ
+}
+
+// The listing search against the probe, desktop by desktop: both must give
+// the same answer, and the answer written down.
+TEST(FindWindowByCaptionTagTest, ListingAgreesWithTheProbe) {
+  const std::string long_caption = "[0820]" + std::string(100, 'x');
+  struct Case {
+    const char* name;
+    std::function<void(SimulatedDesktop&)> build;
+    std::string tag;
+    WindowHandle expected;
+  };
+  const Case cases[] = {
+      {"no windows", [](SimulatedDesktop&) {}, "[0820]", kNoWindowKnown},
+      {"decoys only",
+       [](SimulatedDesktop& d) {
+         d.AddWindow(0, "Frame", "주식주문 [0820]", 30);
+         d.AddWindow(30, "Screen", "[0821] 주문", 31);
+         d.AddWindow(0, "Frame", "[082", 32);
+       },
+       "[0820]", kNoWindowKnown},
+      {"the tag on a child",
+       [](SimulatedDesktop& d) {
+         d.AddWindow(0, "Frame", "HTS", 100);
+         d.AddWindow(100, "MDIClient", "", 101);
+         d.AddWindow(101, "Screen", "[0820] 주문", 102);
+       },
+       "[0820]", 102},
+      {"two windows with the tag: the lower handle",
+       [](SimulatedDesktop& d) {
+         d.AddWindow(0, "Screen", "[0820] 주문 B", 900);
+         d.AddWindow(0, "Screen", "[0820] 주문 A", 800);
+       },
+       "[0820]", 800},
+      {"a hidden window with the tag",
+       [](SimulatedDesktop& d) {
+         const WindowHandle w = d.AddWindow(0, "Screen", "[0820] 주문", 77);
+         d.ShowWithCommand(w, 0);  // SW_HIDE
+       },
+       "[0820]", 77},
+      {"full handles whose low 16 bits order otherwise",
+       [](SimulatedDesktop& d) {
+         d.AddWindow(0, "Screen", "[0820] 주문 A", 0x00010500);  // index 0x0500
+         d.AddWindow(0, "Screen", "[0820] 주문 B", 0x00020300);  // index 0x0300: found
+         d.AddWindow(0, "Screen", "[0820] 주문 C", 0x00000400);
+       },
+       "[0820]", 0x0300},
+      {"a caption longer than the buffer is cut before matching",
+       [&](SimulatedDesktop& d) { d.AddWindow(0, "Screen", long_caption, 50); }, long_caption,
+       kNoWindowKnown},
+      {"the start of a long caption matches",
+       [&](SimulatedDesktop& d) { d.AddWindow(0, "Screen", long_caption, 50); }, "[0820]", 50},
+      {"an empty tag: the window of the lowest index",
+       [](SimulatedDesktop& d) {
+         d.AddWindow(0, "Frame", "A", 0x00030200);
+         d.AddWindow(0, "Frame", "B", 0x0100);
+       },
+       "", 0x0100},
+  };
+  for (const Case& c : cases) {
+    SimulatedDesktop desktop;
+    c.build(desktop);
+    EXPECT_EQ(FindWindowByCaptionTagByProbing(desktop, c.tag), c.expected) << c.name;
+    EXPECT_EQ(FindWindowByCaptionTag(desktop, c.tag), c.expected) << c.name;
+  }
+}
+
+TEST(FindWindowByCaptionTagTest, ListingAgreesWithTheProbeOnGeneratedDesktops) {
+  std::mt19937 random(20261213);
+  const std::string tags[] = {"[0820]", "(5000)", "[0821]", ""};
+  const std::string captions[] = {"[0820] 주문", "(5000) 현재가", "[0821]", "HTS", "[082", ""};
+  for (int round = 0; round < 200; ++round) {
+    SimulatedDesktop desktop;
+    std::vector<WindowHandle> made = {0};
+    std::set<WindowHandle> indexes;
+    const int count = std::uniform_int_distribution<int>(0, 40)(random);
+    for (int i = 0; i < count; ++i) {
+      WindowHandle handle = std::uniform_int_distribution<WindowHandle>(1, 0x7FFFFFFF)(random);
+      if (random() % 2 == 0) handle &= 0xFFFF;
+      if ((handle & 0xFFFF) == 0 || !indexes.insert(handle & 0xFFFF).second) continue;
+      const WindowHandle parent = made[random() % made.size()];
+      const std::string& caption = captions[random() % std::size(captions)];
+      made.push_back(desktop.AddWindow(parent, "Window", caption, handle));
+    }
+    // Some windows go again, with their descendants.
+    for (int i = 0; i < 3 && made.size() > 1; ++i) desktop.CloseWindow(made[1 + random() % (made.size() - 1)]);
+    for (const std::string& tag : tags) {
+      EXPECT_EQ(FindWindowByCaptionTag(desktop, tag), FindWindowByCaptionTagByProbing(desktop, tag))
+          << "round " << round << ", tag " << tag;
+    }
+  }
+}
+
+// A desktop on which a window closes between the listing and the reading.
+class ClosingDesktop : public SimulatedDesktop {
+ public:
+  std::vector<WindowHandle> ListWindows() override {
+    std::vector<WindowHandle> listed = SimulatedDesktop::ListWindows();
+    if (closing != 0) CloseWindow(closing);
+    return listed;
+  }
+  WindowHandle closing = 0;
+};
+
+TEST(FindWindowByCaptionTagTest, AWindowThatClosesDuringTheSearchIsSkipped) {
+  ClosingDesktop desktop;
+  desktop.AddWindow(0, "Screen", "[0820] 주문 A", 200);
+  desktop.closing = desktop.AddWindow(0, "Screen", "[0820] 주문 B", 100);
+  EXPECT_EQ(FindWindowByCaptionTag(desktop, "[0820]"), 200);
+  desktop.closing = 200;
+  EXPECT_EQ(FindWindowByCaptionTag(desktop, "[0820]"), kNoWindowKnown);
 }
 
 // A window tree written out by hand:

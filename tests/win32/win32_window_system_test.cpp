@@ -79,9 +79,12 @@ TEST_P(Win32ScreenEntryTest, FoundByTagReachedByPathAndTypedIntoTheOtherProcess)
   const FakeBrokerProcess broker;
   const FakeBrokerScreen& chosen = broker.ScreenOf(c.index);
 
+  // The listing and the probe agree on this desktop of every broker program.
+  EXPECT_EQ(FindWindowByCaptionTag(windows, c.tag), FindWindowByCaptionTagByProbing(windows, c.tag));
+
   EXPECT_EQ(link.SearchScreen(c.index), kOrdWinLinkedColor);
-  // The search probes the small values; the climb comes back with the
-  // parents' whole handles.
+  // The search answers with the small value (the handle's index), as the
+  // probe does; the climb comes back with the parents' whole handles.
   EXPECT_EQ(link.screen_window(), SmallHandle(chosen.screen));
   EXPECT_EQ(link.top_window(), HandleFromHwnd(chosen.top));
   EXPECT_FALSE(IsZoomed(chosen.top));
@@ -101,6 +104,7 @@ TEST_P(Win32ScreenEntryTest, MissingScreenIsNotLinkedAndGivesItsMessage) {
   const int neighbour = c.index % 10 + 1;
   ASSERT_EQ(FindWindowByCaptionTag(windows, HtsScreenAt(neighbour)->tag),
             SmallHandle(broker.ScreenOf(neighbour).screen));
+  EXPECT_EQ(FindWindowByCaptionTagByProbing(windows, c.tag), kNoWindowKnown);
 
   EXPECT_EQ(link.SearchScreen(c.index), kOrdWinUnlinkedColor);
   EXPECT_EQ(link.screen_window(), kNoWindowKnown);

@@ -47,10 +47,12 @@ class SimulatedDesktop : public WindowSystem {
   static constexpr WindowHandle kLastHandle = 0xFFFF;
 
   // Adds a window as the last child of `parent` (0 for a top-level window)
-  // and returns its handle. `handle` 0 takes the next free handle. Throws
-  // std::invalid_argument for a parent that does not exist, a handle outside
-  // 1..65535 or already in use, or an empty class name; std::length_error
-  // when no handle is free.
+  // and returns its handle. `handle` 0 takes the next free handle (up to
+  // 65535). A handle given may be any positive value: as on Windows, its low
+  // 16 bits are its index, and the index alone (the value with the high bits
+  // 0) names the window too. Throws std::invalid_argument for a parent that
+  // does not exist, an index of 0 or one already in use, or an empty class
+  // name; std::length_error when no handle is free.
   WindowHandle AddWindow(WindowHandle parent, std::string_view class_name,
                          std::string_view caption_utf8, WindowHandle handle = 0);
   // The same, inserted as the first child of `parent`.
@@ -75,6 +77,7 @@ class SimulatedDesktop : public WindowSystem {
   // Every existing window, in increasing handle order.
   std::vector<WindowHandle> Windows() const;
 
+  std::vector<WindowHandle> ListWindows() override;
   int ReadClassName(WindowHandle window, std::string& class_name, int buffer_size) override;
   int ReadCaption(WindowHandle window, std::string& caption, int buffer_size) override;
   WindowHandle StepWindow(WindowHandle window, WindowStep step) override;
@@ -97,10 +100,14 @@ class SimulatedDesktop : public WindowSystem {
   WindowHandle Insert(WindowHandle parent, std::string_view class_name,
                       std::string_view caption_utf8, WindowHandle handle, bool in_front);
   WindowHandle FreeHandle() const;
+  // The full handle that `window` names (itself, or the window of that
+  // index); 0 for none.
+  WindowHandle Resolve(WindowHandle window) const;
   const std::vector<WindowHandle>& SiblingsOf(WindowHandle window) const;
   std::vector<WindowHandle>& ChildrenOf(WindowHandle parent);
 
   std::map<WindowHandle, Window> windows_;
+  std::map<WindowHandle, WindowHandle> by_index_;  // low 16 bits -> full handle
   std::vector<WindowHandle> top_level_;
   std::vector<UndeliveredMessage> undelivered_;
   WindowHandle next_handle_ = kFirstAutomaticHandle;

@@ -30,6 +30,27 @@ int ReadText(std::string& text, int buffer_size, ReadFn read) {
 
 }  // namespace
 
+namespace {
+
+BOOL CALLBACK AddDescendant(HWND window, LPARAM listed) {
+  reinterpret_cast<std::vector<WindowHandle>*>(listed)->push_back(HandleFromHwnd(window));
+  return TRUE;
+}
+
+BOOL CALLBACK AddTopLevelAndDescendants(HWND window, LPARAM listed) {
+  reinterpret_cast<std::vector<WindowHandle>*>(listed)->push_back(HandleFromHwnd(window));
+  EnumChildWindows(window, AddDescendant, listed);  // children of children too
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<WindowHandle> Win32WindowSystem::ListWindows() {
+  std::vector<WindowHandle> listed;
+  EnumWindows(AddTopLevelAndDescendants, reinterpret_cast<LPARAM>(&listed));
+  return listed;
+}
+
 WindowHandle HandleFromHwnd(HWND window) {
   const auto bits = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(window));
   return static_cast<WindowHandle>(bits);

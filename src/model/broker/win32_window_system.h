@@ -18,10 +18,12 @@ WindowHandle HandleFromHwnd(HWND window);
 HWND HwndFromHandle(WindowHandle window);
 
 // The broker link's window calls on the real windows of this desktop:
-// GetClassNameA, GetWindowTextA, GetWindow, GetParent, SendMessageA and
-// ShowWindow. Texts come back in the ANSI code page of this process.
+// EnumWindows with EnumChildWindows, GetClassNameA, GetWindowTextA,
+// GetWindow, GetParent, SendMessageA and ShowWindow. Texts come back in the
+// ANSI code page of this process.
 class Win32WindowSystem : public WindowSystem {
  public:
+  std::vector<WindowHandle> ListWindows() override;
   int ReadClassName(WindowHandle window, std::string& class_name, int buffer_size) override;
   int ReadCaption(WindowHandle window, std::string& caption, int buffer_size) override;
   WindowHandle StepWindow(WindowHandle window, WindowStep step) override;

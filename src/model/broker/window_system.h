@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pex {
 
@@ -33,6 +34,11 @@ inline constexpr int kSwShowMaximized = 3;
 class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
+
+  // EnumWindows, and EnumChildWindows for each: every top-level window with
+  // all its descendants, shown or hidden. A window may close before the
+  // caller reads it; its handle then names no window.
+  virtual std::vector<WindowHandle> ListWindows() = 0;
 
   // GetClassNameA: writes at most buffer_size - 1 bytes of the window's class
   // name into class_name and returns their count; 0 when `window` names no
