@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "model/market/market_record_writer.h"
+#include "model/strategy/strategy_record_writer.h"
 #include "model/broker/simulated_broker.h"
 #include "support/logged_in_window.h"
 #include "gui/platform/fonts.h"
@@ -76,6 +77,41 @@ class AlertsWindowTest : public QObject {
     // A tab change stops the flashing and gives the row its colour back.
     rig.window->tab_bar()->setCurrentIndex(1);
     QCOMPARE(grid.ColorRow(1), Color::Rgb(255, 255, 255));
+  }
+
+  void AnIdleWindowRunsNoTimer() {
+    LoggedInWindow rig;
+    QVERIFY(rig.logged_in);
+    auto* flash = rig.window->findChild<QTimer*>(QStringLiteral("TimerFlash"));
+    auto* sound = rig.window->findChild<QTimer*>(QStringLiteral("TimerSound"));
+    QVERIFY(flash != nullptr && sound != nullptr);
+    QVERIFY(!flash->isActive());
+    QVERIFY(!sound->isActive());
+
+    // An entry: the row flashes and the alarm sounds; both timers run until done.
+    rig.Send(WriteSignalRecord(kTagToday, std::vector{Stock("A005930", "삼성전자", 0, 0, 0)}));
+    rig.Send(WriteSignalRecord(kTagToday, std::vector{Stock("A005930", "삼성전자", 70000, 71000, 0)}));
+    rig.Send(WriteSignalRecord(kTagFeatured, std::vector<SignalRow>{}));
+    QTRY_VERIFY(flash->isActive());
+    QVERIFY(sound->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(rig.fakes.alarm.plays, 4, 6000);
+    QTRY_VERIFY(!sound->isActive());
+    QVERIFY(flash->isActive());
+    rig.fakes.clock.AdvanceSeconds(5.0);  // the flash ends after 4 seconds
+    QTRY_VERIFY(!flash->isActive());
+    const GridModel& grid = rig.window->stock_grid()->model();
+    QCOMPARE(grid.ColorRow(1), Color::Rgb(255, 255, 255));
+
+    // A chosen strategy waits for its refresh: the timer runs while one is chosen.
+    const std::vector<std::string> names = {Utf8ToCp949("돌파")};
+    const StrategyRecord list = WriteStrategyList(names);
+    rig.strategy.Send(std::vector<std::uint8_t>(list.bytes().begin(), list.bytes().end()));
+    QComboBox* chooser = rig.window->strategy_combo();
+    QTRY_COMPARE(chooser->count(), 1);
+    QVERIFY(!flash->isActive());
+    chooser->setCurrentIndex(0);
+    emit chooser->activated(0);
+    QVERIFY(flash->isActive());
   }
 
   void HistoryIsLoggedWithoutAlarm() {

@@ -98,7 +98,6 @@ void MainWindow::StartRunning(const QString& server_name) {
   strategy_refresh_ = std::make_unique<StrategyRefresh>(*services_.clock);
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   if (!server_name.isNull()) server_label_->setText(server_name);
-  flash_timer_.start();
 
   stock_grid_->model().SetRowCount(61);
   PaintRowBands(theme_grid_->model(), 1);
@@ -142,6 +141,7 @@ void MainWindow::OnTabChanged() {
     strategy_combo_->hide();
   }
   market_lists_->ShowTab(tab, services_.clock->Now());
+  UpdateFlashTimer();
 }
 
 void MainWindow::OnFontSizeChosen() {
@@ -191,7 +191,7 @@ void MainWindow::OnThemesChanged() {
 }
 
 void MainWindow::OnTableChanged(MarketTable table) {
-  market_lists_->TableChanged(table, ActiveTab(), services_.clock->Now());
+  if (market_lists_->TableChanged(table, ActiveTab(), services_.clock->Now())) UpdateFlashTimer();
 }
 
 void MainWindow::OnPositionsChanged(const LoggedEvents& events) {
@@ -210,10 +210,20 @@ void MainWindow::OnMarketConnectionLost(const QString& error) {
 
 void MainWindow::OnFlashTimer() {
   RunFlashTick(flash_slots_, stock_grid_->model(), services_.clock->Now());
-  if (!strategy_refresh_) return;
-  if (const std::optional<int> index = strategy_refresh_->TimerTick(strategy_combo_->currentIndex())) {
-    strategy_.RequestStrategy(*index);
+  if (strategy_refresh_) {
+    if (const std::optional<int> index =
+            strategy_refresh_->TimerTick(strategy_combo_->currentIndex())) {
+      strategy_.RequestStrategy(*index);
+    }
   }
+  UpdateFlashTimer();
+}
+
+void MainWindow::UpdateFlashTimer() {
+  const bool strategy_waits = strategy_refresh_ && strategy_combo_->currentIndex() >= 0;
+  const bool needed = running_ && (flash_slots_.AnyActive() || strategy_waits);
+  if (needed && !flash_timer_.isActive()) flash_timer_.start();
+  if (!needed) flash_timer_.stop();
 }
 
 void MainWindow::OnStrategyRecord(const StrategyRecord& record) {
@@ -226,6 +236,7 @@ void MainWindow::OnStrategyRecord(const StrategyRecord& record) {
     strategy_combo_->addItem(QString::fromStdString(item));
   }
   strategy_combo_->setCurrentIndex(-1);
+  UpdateFlashTimer();
 }
 
 void MainWindow::OnStrategyConnectionLost(const QString& error) {
@@ -240,6 +251,7 @@ void MainWindow::OnStrategyChosen() {
           strategy_refresh_->ChooserChanged(strategy_combo_->currentIndex())) {
     strategy_.RequestStrategy(*index);
   }
+  UpdateFlashTimer();
 }
 
 void MainWindow::OnStockHeaderClicked(int col) {

@@ -114,6 +114,9 @@ class MainWindow : public QWidget {
                     const CellDrawState& state);
 
   void OnFlashTimer();
+  // The flash timer runs only while a row flashes or a chosen strategy
+  // waits for its refresh: an idle window has no timer firing.
+  void UpdateFlashTimer();
   void OnSoundTimer();
   void SwitchAlarmOn();
   void ShowLoggedEvents(const LoggedEvents& events);
@@ -141,7 +144,7 @@ class MainWindow : public QWidget {
 
   int theme_width_ = kSmallLayout.theme_width;  // 0 while the theme panel is folded
 
-  QTimer flash_timer_{this};
+  QTimer flash_timer_{this};  // flashing rows and the strategy refresh
   QTimer sound_timer_{this};
 
   // Components (their object names are the ones docs/glossary.md lists).

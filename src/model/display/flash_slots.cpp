@@ -14,6 +14,13 @@ void FlashSlots::StopAll() {
   for (FlashSlot& s : slots_) s.state = -1;
 }
 
+bool FlashSlots::AnyActive() const {
+  for (const FlashSlot& s : slots_) {
+    if (s.state != -1) return true;
+  }
+  return false;
+}
+
 void RunFlashTick(FlashSlots& slots, GridModel& grid, DateTime now) {
   for (int i = 0; i < kFlashSlotCount; ++i) {
     FlashSlot& s = slots.slot(i);

@@ -30,6 +30,8 @@ class FlashSlots {
   const FlashSlot& slot(int index) const { return slots_.at(index); }
   FlashSlot& slot(int index) { return slots_.at(index); }
   bool IsActive(int index) const { return slots_.at(index).state != -1; }
+  // True while any row flashes.
+  bool AnyActive() const;
 
  private:
   std::array<FlashSlot, kFlashSlotCount> slots_{};
