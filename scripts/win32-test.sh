@@ -40,6 +40,6 @@ timeout 1800 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
   "$wineserver" -k; wait; exit $status' sh "$build" "$wineserver" "$@" || status=$?
 
 # The measured tag search, when it ran.
-grep -h -E "^(windows on the desktop|full tag search|search up to)" \
+grep -h -E "^(windows on the desktop|full tag search|by listing|by probing|probing / listing)" \
   "$build/Testing/Temporary/LastTest.log" 2>/dev/null || true
 exit $status
