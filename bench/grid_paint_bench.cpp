@@ -10,6 +10,7 @@
 #include "gui/platform/fonts.h"
 #include "model/display/grid_setup.h"
 #include "gui/grid/aligned_grid.h"
+#include "model/display/flash_slots.h"
 
 namespace pex {
 namespace {
@@ -46,6 +47,60 @@ void BM_RebuildAndRepaintMainGrid(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RebuildAndRepaintMainGrid)->Unit(benchmark::kMillisecond);
+
+// The strip of the grid's view that row `row` covers, as the grid repaints it.
+QRegion RowStrip(AlignedGrid& grid, int row) {
+  const QRect cell = grid.CellRect(0, row);
+  return QRegion(0, cell.top() - 2, grid.viewport()->width(), cell.height() + 4);
+}
+
+// A main grid filled with sixty rows, shown, as a running window has it.
+struct FilledGrid {
+  FilledGrid() {
+    SetUpMainGrid(grid.model());
+    grid.resize(740, 560);
+    grid.model().SetRowCount(61);
+    BuildSignalGrid(SixtyRowRecord(), SixtyRowRecord(), 1, SortSetting{2, 1}, grid.model(), flash,
+                    46000.5);
+  }
+  AlignedGrid grid;
+  FlashSlots flash;
+  QPixmap target{740, 560};
+};
+
+void BM_FullRepaint(benchmark::State& state) {
+  FilledGrid f;
+  for (auto _ : state) f.grid.viewport()->render(&f.target);
+}
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
+
+// One flash tick of three flashing rows: their colours swap and only their
+// strips are painted again.
+void BM_FlashTickRepaint(benchmark::State& state) {
+  FilledGrid f;
+  const int rows[] = {3, 11, 17};
+  QRegion dirty;
+  for (int row : rows) dirty += RowStrip(f.grid, row);
+  bool on = false;
+  for (auto _ : state) {
+    on = !on;
+    for (int row : rows) f.grid.model().SetColorRow(row, on ? kFlashLightRed : kWhite);
+    f.grid.viewport()->render(&f.target, dirty.boundingRect().topLeft(), dirty);
+  }
+}
+BENCHMARK(BM_FlashTickRepaint)->Unit(benchmark::kMicrosecond);
+
+// One row's price changes: that row alone is painted again.
+void BM_OneRowRepaint(benchmark::State& state) {
+  FilledGrid f;
+  const QRegion dirty = RowStrip(f.grid, 9);
+  int price = 0;
+  for (auto _ : state) {
+    f.grid.model().SetCell(1, 9, std::to_string(50000 + (++price % 100)) + "   ");
+    f.grid.viewport()->render(&f.target, dirty.boundingRect().topLeft(), dirty);
+  }
+}
+BENCHMARK(BM_OneRowRepaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace pex

@@ -393,7 +393,7 @@ TEST(BadIndexTest, ReadsOutsideTheGridGiveDataCellDefaults) {
 TEST(BadIndexTest, WritesOutsideTheGridChangeNothingAndReportIt) {
   GridModel grid(3, 3);
   int changes = 0;
-  grid.SetChangeListener([&changes](GridChange) { ++changes; });
+  grid.SetChangeListener([&changes](GridChange, CellArea) { ++changes; });
 
   EXPECT_FALSE(grid.SetCell(3, 0, "x"));
   EXPECT_FALSE(grid.SetCell(0, -1, "x"));
@@ -451,7 +451,7 @@ TEST(BadIndexTest, NegativeSizesCountAsZero) {
 TEST(ChangeListenerTest, EachChangeSaysWhatItAffects) {
   GridModel grid(3, 4);
   std::vector<GridChange> seen;
-  grid.SetChangeListener([&seen](GridChange change) { seen.push_back(change); });
+  grid.SetChangeListener([&seen](GridChange change, CellArea) { seen.push_back(change); });
 
   grid.SetCell(1, 1, "x");
   grid.SetColorRow(1, kBlack);
@@ -464,10 +464,35 @@ TEST(ChangeListenerTest, EachChangeSaysWhatItAffects) {
                                            GridChange::kLayout, GridChange::kCurrentRow}));
 }
 
+TEST(ChangeListenerTest, EachChangeNamesWhereAndAWriteThatChangesNothingCallsNothing) {
+  GridModel grid(3, 4);
+  std::vector<std::pair<GridChange, CellArea>> seen;
+  grid.SetChangeListener(
+      [&seen](GridChange change, CellArea area) { seen.emplace_back(change, area); });
+  const CellFont bold{"굴림", 9, kFontBold, kBlack};
+  for (int twice = 0; twice < 2; ++twice) {
+    grid.SetCell(1, 2, "x");
+    grid.SetColorRow(3, kBlack);
+    grid.SetBrush(PropertyScope::Column(2), kWhite);
+    grid.SetFontCell(0, 1, bold);
+    grid.SetAlign(PropertyScope::FixedRow(0), CellAlign::kCenter);
+  }
+  grid.SetGridColor(kBlack);
+  using C = GridChange;
+  EXPECT_EQ(seen, (std::vector<std::pair<GridChange, CellArea>>{
+                      {C::kContent, {1, 2}},
+                      {C::kContent, {-1, 3}},
+                      {C::kContent, {2, -1}},
+                      {C::kContent, {0, 1}},
+                      {C::kContent, {-1, 0}},
+                      {C::kContent, {-1, -1}},
+                  }));
+}
+
 TEST(ChangeListenerTest, ACopyDoesNotCallTheOriginalsListener) {
   GridModel grid(3, 3);
   int calls = 0;
-  grid.SetChangeListener([&calls](GridChange) { ++calls; });
+  grid.SetChangeListener([&calls](GridChange, CellArea) { ++calls; });
   grid.SetCell(1, 1, "x");
   ASSERT_EQ(calls, 1);
 

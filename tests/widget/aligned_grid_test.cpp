@@ -116,6 +116,7 @@ class AlignedGridTest : public QObject {
   void keysMoveTheCurrentRowAndScrollItIntoSight();
   void doubleClickReportsTheRowItSelected();
   void modelChangesRepaintTheGrid();
+  void changesRepaintOnlyTheirRowsAndMatchAFullRepaint();
 };
 
 void AlignedGridTest::headerRowHasHeaderColourAndCentredWhiteText() {
@@ -485,6 +486,68 @@ void AlignedGridTest::modelChangesRepaintTheGrid() {
   QTRY_VERIFY(paints > 0);  // the change alone scheduled a repaint
   const QRect cell = grid->CellRect(1, 1);
   QVERIFY(Near(Grab(*grid).pixel(cell.left(), cell.top()), Color::FromBgr(0x00FFFF)));
+}
+
+// Keeps the region of every paint event the viewport gets.
+class PaintRecorder : public QObject {
+ public:
+  explicit PaintRecorder(QWidget* viewport) { viewport->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+  QRegion painted;
+};
+
+void AlignedGridTest::changesRepaintOnlyTheirRowsAndMatchAFullRepaint() {
+  auto grid = MakeGrid(8);
+  grid->show();
+  QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
+  // The owner's focus frame around the current row, as the main window draws it.
+  QObject::connect(grid.get(), &AlignedGrid::DrawCell,
+                   [&](QPainter* painter, int, int row, const QRect& rect, CellDrawState) {
+                     if (row == grid->model().Row()) {
+                       AlignedGrid::DrawFocusFrame(painter, rect.adjusted(-3, -1, 3, 1));
+                     }
+                   });
+  grid->viewport()->update();
+  QCoreApplication::processEvents();
+  PaintRecorder recorder(grid->viewport());
+  const auto band = [&](int row) {
+    const QRect cell = grid->CellRect(0, row);
+    return QRect(0, cell.top() - 2, grid->viewport()->width(), cell.height() + 4);
+  };
+  // Each change, then the pixels of the old picture repainted in the recorded
+  // region alone, against a full repaint of the new state.
+  struct Case {
+    const char* name;
+    std::function<void(GridModel&)> change;
+    QRegion expected;
+  };
+  const Case cases[] = {
+      {"a flash tick of two rows",
+       [](GridModel& m) {
+         m.SetColorRow(2, Color::FromBgr(0x00FFFF));
+         m.SetColorRow(7, Color::FromBgr(0xFF8080));
+       },
+       QRegion(band(2)) + band(7)},
+      {"one cell's text", [](GridModel& m) { m.SetCell(1, 5, "99,999   "); }, QRegion(band(5))},
+      {"the current row moves", [](GridModel& m) { m.SetRow(4); }, QRegion(band(1)) + band(4)},
+      {"the same texts again", [](GridModel& m) { m.SetCell(1, 5, "99,999   "); }, QRegion()},
+  };
+  for (const Case& c : cases) {
+    const QImage before = grid->viewport()->grab().toImage();
+    recorder.painted = QRegion();
+    c.change(grid->model());
+    QTest::qWait(50);
+    QCOMPARE(recorder.painted, c.expected);
+    QImage incremental = before;
+    // (render() puts the region's top left corner at the offset given.)
+    grid->viewport()->render(&incremental, recorder.painted.boundingRect().topLeft(),
+                             recorder.painted);
+    const QImage full = grid->viewport()->grab().toImage();
+    QVERIFY2(incremental == full, c.name);
+  }
 }
 
 }  // namespace pex

@@ -6,6 +6,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
+#include <QTextLayout>
+#include <QTextOption>
 #include <QPolygon>
 #include <QScrollBar>
 
@@ -41,7 +44,9 @@ AlignedGrid::AlignedGrid(QWidget* parent) : QAbstractScrollArea(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   verticalScrollBar()->setSingleStep(1);
   top_row_ = model_.FixedRows();
-  model_.SetChangeListener([this](GridChange change) { OnModelChanged(change); });
+  model_.SetChangeListener(
+      [this](GridChange change, CellArea area) { OnModelChanged(change, area); });
+  current_row_shown_ = model_.Row();
   UpdateScrollBar();
 }
 
@@ -104,7 +109,9 @@ QSize AlignedGrid::sizeHint() const {
 void AlignedGrid::SetTopRow(int row) {
   const int max_top = GridGeometry::MaxTopRow(model_, viewport()->height());
   const int first = model_.FixedRows();
-  top_row_ = std::clamp(row, first, std::max(first, max_top));
+  const int top_row = std::clamp(row, first, std::max(first, max_top));
+  if (top_row == top_row_) return;
+  top_row_ = top_row;
   // Moving the bar calls scrollContentsBy, which reads the row back from it.
   verticalScrollBar()->setValue(top_row_ - first);
   viewport()->update();
@@ -118,22 +125,49 @@ std::optional<CellIndex> AlignedGrid::CellAt(const QPoint& pos) const {
   return GridGeometry(model_, top_row_).CellAt(pos.x(), pos.y());
 }
 
-void AlignedGrid::OnModelChanged(GridChange change) {
+void AlignedGrid::OnModelChanged(GridChange change, CellArea area) {
   switch (change) {
     case GridChange::kLayout:
       UpdateScrollBar();
+      viewport()->update();
       break;
     case GridChange::kCurrentRow:
       if (model_.Row() >= 0) {
         SetTopRow(GridGeometry::TopRowShowing(model_, model_.Row(), top_row_,
                                               viewport()->height()));
       }
+      // The row that was shown as current and the one that is now.
+      UpdateRow(current_row_shown_);
+      UpdateRow(model_.Row());
+      current_row_shown_ = model_.Row();
       emit CurrentRowChanged(model_.Row());
       break;
     case GridChange::kContent:
+      if (area.row >= 0) {
+        UpdateRow(area.row);
+      } else {
+        viewport()->update();
+      }
       break;
   }
-  viewport()->update();
+}
+
+QRect AlignedGrid::RowBand(const GridGeometry& geometry, int row) const {
+  for (int col : geometry.VisibleColumns(viewport()->width())) {
+    const QRect cell = ToQRect(geometry.CellRect(col, row));
+    if (cell.isEmpty()) continue;
+    // Across the view, with the lines around the row and the margin that an
+    // owner's focus frame may draw beyond the cells.
+    return QRect(0, cell.top() - kRowBandMargin, viewport()->width(),
+                 cell.height() + 2 * kRowBandMargin);
+  }
+  return {};
+}
+
+void AlignedGrid::UpdateRow(int row) {
+  if (row < 0) return;
+  const QRect band = RowBand(GridGeometry(model_, top_row_), row);
+  if (!band.isEmpty()) viewport()->update(band);
 }
 
 void AlignedGrid::UpdateScrollBar() {
@@ -158,13 +192,42 @@ void AlignedGrid::resizeEvent(QResizeEvent* event) {
 
 // --- Painting -------------------------------------------------------------------
 
-void AlignedGrid::paintEvent(QPaintEvent* /*event*/) {
+const QTextLayout& AlignedGrid::CachedLine(int col, int row, const QString& text,
+                                           const QFont& font) {
+  const std::size_t cells = static_cast<std::size_t>(model_.ColCount()) * model_.RowCount();
+  if (line_cache_.size() != cells) line_cache_.assign(cells, CachedText{});
+  CachedText& cached = line_cache_[static_cast<std::size_t>(row) * model_.ColCount() + col];
+  if (!cached.layout || cached.text != text || cached.font != font) {
+    cached.text = text;
+    cached.font = font;
+    cached.layout = std::make_shared<QTextLayout>(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    cached.layout->setTextOption(option);
+    cached.layout->setCacheEnabled(true);
+    cached.layout->beginLayout();
+    QTextLine line = cached.layout->createLine();
+    line.setNumColumns(text.size());
+    line.setPosition(QPointF(0, 0));
+    cached.layout->endLayout();
+  }
+  return *cached.layout;
+}
+
+void AlignedGrid::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
-  painter.fillRect(viewport()->rect(), ToQColor(model_.GridColor()));
+  painter.fillRect(event->rect(), ToQColor(model_.GridColor()));
 
   const GridGeometry geometry(model_, top_row_);
   const std::vector<int> cols = geometry.VisibleColumns(viewport()->width());
-  const std::vector<int> rows = geometry.VisibleRows(viewport()->height());
+  // Only the rows whose band meets the region to paint: a flash tick or a
+  // changed row repaints those rows alone. Whole rows, so that a text that
+  // reaches into its neighbour's cell is drawn as in a full repaint.
+  std::vector<int> rows;
+  for (int row : geometry.VisibleRows(viewport()->height())) {
+    if (event->region().intersects(RowBand(geometry, row))) rows.push_back(row);
+  }
 
   if (model_.DefaultDrawing()) {
     for (int row : rows) {
@@ -221,7 +284,17 @@ void AlignedGrid::PaintCell(QPainter& painter, int col, int row, const QRect& re
   painter.setClipRect(rect);
   painter.setFont(font);
   painter.setPen(ToQColor(look.font.color));
-  painter.drawText(area, flags, text);
+  if (look.wrap == CellWrap::kWordWrap || text.contains(QChar('\n'))) {
+    painter.drawText(area, flags, text);
+  } else {
+    // One line: its shaped layout is kept between paints.
+    const QTextLayout& layout = CachedLine(col, row, text, font);
+    const qreal width = layout.lineAt(0).naturalTextWidth();
+    qreal x = area.left();
+    if (look.align == CellAlign::kRight) x = area.left() + area.width() - width;
+    if (look.align == CellAlign::kCenter) x = area.left() + (area.width() - width) / 2;
+    layout.draw(&painter, QPointF(x, area.top()));
+  }
   painter.restore();
 }
 

@@ -1,8 +1,13 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QFont>
 #include <QRect>
+#include <QTextLayout>
+#include <QString>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "model/grid/grid_geometry.h"
 #include "model/grid/grid_model.h"
@@ -24,8 +29,9 @@ struct CellDrawState {
 // hands every painted cell to the owner through DrawCell. Rows are selected
 // whole, by click, drag or the arrow keys; the fixed rows stay at the top
 // while the data rows scroll. The widget keeps only view state (the top row
-// and the double-buffer switch): everything else is in the model, and every
-// change of the model repaints the grid.
+// and the double-buffer switch): everything else is in the model. A change of
+// the model repaints what it touched: a row's cells repaint that row alone, a
+// change that reaches all cells or the layout repaints the whole view.
 //
 // The grid has no frame of its own, so that viewport and widget coordinates
 // are the same; owners that want one call setFrameShape().
@@ -99,15 +105,35 @@ class AlignedGrid : public QAbstractScrollArea {
   void scrollContentsBy(int dx, int dy) override;
 
  private:
-  void OnModelChanged(GridChange change);
+  // Pixels above and below a row that its repaint covers: the grid line and
+  // an owner's focus frame drawn around the row's cells.
+  static constexpr int kRowBandMargin = 2;
+
+  void OnModelChanged(GridChange change, CellArea area);
+  // The strip of the view that row `row` covers, with kRowBandMargin; empty
+  // when the row is not in sight.
+  QRect RowBand(const GridGeometry& geometry, int row) const;
+  // Repaints row `row` alone (nothing for -1 or a row out of sight).
+  void UpdateRow(int row);
   void UpdateScrollBar();
   void PressAt(const QPoint& pos);
   void PaintCell(QPainter& painter, int col, int row, const QRect& rect);
+  // The shaped one-line layout of the cell's text in `font`, made again only
+  // when the text or the font has changed since the last paint.
+  const QTextLayout& CachedLine(int col, int row, const QString& text, const QFont& font);
   void PaintLines(QPainter& painter, const GridGeometry& geometry, const std::vector<int>& cols,
                   const std::vector<int>& rows);
 
+  struct CachedText {
+    QString text;
+    QFont font;
+    std::shared_ptr<QTextLayout> layout;
+  };
+
   GridModel model_;
+  std::vector<CachedText> line_cache_;  // per cell, row-major; sized on first paint
   int top_row_ = 0;
+  int current_row_shown_ = -1;  // the row last painted as the current one
   bool double_buffered_ = false;
 };
 

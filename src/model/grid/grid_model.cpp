@@ -22,12 +22,12 @@ GridModel::GridModel(int col_count, int row_count) {
   row_ = fixed_rows_ < row_count_ ? fixed_rows_ : -1;
 }
 
-void GridModel::SetChangeListener(std::function<void(GridChange)> listener) {
+void GridModel::SetChangeListener(ChangeListener listener) {
   listener_.call = std::move(listener);
 }
 
-void GridModel::Notify(GridChange change) const {
-  if (listener_.call) listener_.call(change);
+void GridModel::Notify(GridChange change, CellArea area) const {
+  if (listener_.call) listener_.call(change, area);
 }
 
 // --- Size ---------------------------------------------------------------------
@@ -101,8 +101,10 @@ const std::string& GridModel::Cell(int col, int row) const {
 
 bool GridModel::SetCell(int col, int row, std::string text) {
   if (!Contains(col, row)) return false;
-  texts_[static_cast<size_t>(row) * col_count_ + col] = std::move(text);
-  Notify(GridChange::kContent);
+  std::string& cell = texts_[static_cast<size_t>(row) * col_count_ + col];
+  if (cell == text) return true;
+  cell = std::move(text);
+  Notify(GridChange::kContent, {col, row});
   return true;
 }
 
@@ -253,32 +255,36 @@ PropertySet* GridModel::MutableSet(const PropertyScope& scope) {
 bool GridModel::SetFont(const PropertyScope& scope, const CellFont& font) {
   PropertySet* set = MutableSet(scope);
   if (set == nullptr) return false;
+  if (set->font && *set->font == font) return true;
   set->font = font;
-  Notify(GridChange::kContent);
+  Notify(GridChange::kContent, {scope.col, scope.row});
   return true;
 }
 
 bool GridModel::SetBrush(const PropertyScope& scope, Color color) {
   PropertySet* set = MutableSet(scope);
   if (set == nullptr) return false;
+  if (set->brush && *set->brush == color) return true;
   set->brush = color;
-  Notify(GridChange::kContent);
+  Notify(GridChange::kContent, {scope.col, scope.row});
   return true;
 }
 
 bool GridModel::SetAlign(const PropertyScope& scope, CellAlign align) {
   PropertySet* set = MutableSet(scope);
   if (set == nullptr) return false;
+  if (set->align == align) return true;
   set->align = align;
-  Notify(GridChange::kContent);
+  Notify(GridChange::kContent, {scope.col, scope.row});
   return true;
 }
 
 bool GridModel::SetWrap(const PropertyScope& scope, CellWrap wrap) {
   PropertySet* set = MutableSet(scope);
   if (set == nullptr) return false;
+  if (set->wrap == wrap) return true;
   set->wrap = wrap;
-  Notify(GridChange::kContent);
+  Notify(GridChange::kContent, {scope.col, scope.row});
   return true;
 }
 
@@ -302,8 +308,8 @@ bool GridModel::SetColorRow(int row, Color color) {
 
 // --- Effective properties -------------------------------------------------------------
 
-std::vector<const PropertySet*> GridModel::LookupChain(int col, int row) const {
-  if (!Contains(col, row)) return {};
+std::array<const PropertySet*, 3> GridModel::LookupChain(int col, int row) const {
+  if (!Contains(col, row)) return {nullptr, nullptr, nullptr};
   const bool fixed = IsFixed(col, row);
   return {
       FindSet(PropertyScope::Cell(col, row)),

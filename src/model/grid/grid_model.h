@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <map>
 #include <string>
@@ -18,6 +19,15 @@ enum class GridChange {
   kContent,     // texts, fonts, colours, alignments: the cells need repainting
   kLayout,      // counts, widths, heights, lines: positions and scrolling change too
   kCurrentRow,  // the current row moved
+};
+
+// The cells a change touches: one cell, one row (col -1), one column (row -1)
+// or every cell (both -1).
+struct CellArea {
+  int col = -1;
+  int row = -1;
+
+  friend bool operator==(const CellArea&, const CellArea&) = default;
 };
 
 // Which grid lines are drawn, how wide and in what colour. A vertical line
@@ -66,9 +76,11 @@ class GridModel {
   GridModel(const GridModel& other) = default;
   GridModel& operator=(const GridModel& other) = delete;
 
-  // Called after every change, with what it affects. Pass an empty function
-  // to stop the calls.
-  void SetChangeListener(std::function<void(GridChange)> listener);
+  // Called after every change, with what it affects and where; a write that
+  // leaves everything as it was calls nothing. Pass an empty function to stop
+  // the calls.
+  using ChangeListener = std::function<void(GridChange, CellArea)>;
+  void SetChangeListener(ChangeListener listener);
 
   // --- Size ---------------------------------------------------------------
 
@@ -228,11 +240,13 @@ class GridModel {
  private:
   using CellKey = std::pair<int, int>;  // (col, row)
 
-  void Notify(GridChange change) const;
+  void Notify(GridChange change, CellArea area = {}) const;
   bool ScopeInside(const PropertyScope& scope) const;
   PropertySet* MutableSet(const PropertyScope& scope);
-  // The sets a cell's lookup visits, in order; absent ones are nullptr.
-  std::vector<const PropertySet*> LookupChain(int col, int row) const;
+  // The sets a cell's lookup visits, in order (cell, column, row); absent
+  // ones are nullptr. No allocation: it runs for every part of every cell
+  // painted.
+  std::array<const PropertySet*, 3> LookupChain(int col, int row) const;
   void ClampRow();
 
   int col_count_ = 0;
@@ -269,7 +283,7 @@ class GridModel {
     Listener() = default;
     Listener(const Listener&) {}
     Listener& operator=(const Listener&) = delete;
-    std::function<void(GridChange)> call;
+    ChangeListener call;
   };
   Listener listener_;
 };
