@@ -1,6 +1,7 @@
 #include "app/client.h"
 
 #include "core/cp949.h"
+#include "model/account/login_rules.h"
 #include "session/log_categories.h"
 #include "session/wait_with_messages.h"
 
@@ -14,6 +15,7 @@ const QString kForcedDuplicateText =
     QStringLiteral("다른 PC에서 중복 접속에 의해 강제 종료되었습니다.");
 const QString kForcedOutText = QStringLiteral("관리자에 의해 강제 종료되었습니다.");
 
+
 }  // namespace
 
 Client::Client(const ClientConfig& config, const ClientServices& services)
@@ -21,9 +23,12 @@ Client::Client(const ClientConfig& config, const ClientServices& services)
       services_(services),
       account_(config),
       market_(*services.clock),
+      strategy_(*services.clock),
       main_window_(std::make_unique<MainWindow>(config, services, market_, strategy_,
                                                 preferences_)) {
   connect(&account_, &AccountSession::ForcedLogout, this, &Client::OnForcedLogout);
+  connect(&account_, &AccountSession::Relogged, this, &Client::OnRelogged);
+  connect(&account_, &AccountSession::ReloginRefused, this, &Client::OnReloginRefused);
 }
 
 Client::~Client() = default;
@@ -31,6 +36,12 @@ Client::~Client() = default;
 bool Client::Start() {
   main_window_->ShowVersionInCaption();
   login_dialog_ = std::make_unique<LoginDialog>(account_, preferences_, services_);
+
+  // Reconnection needs both the command line's and the settings' consent.
+  const bool reconnect = config_.reconnect && ReadReconnectPreference(*services_.settings);
+  account_.SetReconnect(reconnect);
+  market_.SetReconnect(reconnect);
+  strategy_.SetReconnect(reconnect);
 
   if (RunUpdateCheck(*services_.update, config_.web_base) == UpdateOutcome::kInstalling) {
     services_.lifecycle->RequestTermination();
@@ -78,6 +89,21 @@ void Client::OnForcedLogout(AccountReply reason) {
       login_dialog_ != nullptr && login_dialog_->isVisible() ? login_dialog_.get() : nullptr;
   services_.prompter->Inform(parent, text);
   services_.lifecycle->RequestTermination();
+}
+
+void Client::OnRelogged() {
+  main_window_->LogConnectionLine("  [" + FormatTimeColons(services_.clock->Now()) +
+                                  "]  관리서버 다시 로그인");
+}
+
+void Client::OnReloginRefused(const AccountRecord& record) {
+  // The reply's own message, once; the account connection is not tried again.
+  const std::string_view message = ResultCodeIs(record, "01")   ? kUnknownUserMessage
+                                   : ResultCodeIs(record, "02") ? kWrongPasswordMessage
+                                                                : "다시 로그인하지 못했습니다.";
+  const QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
+  main_window_->ShowLoggedOut();
+  services_.prompter->Inform(main_window_.get(), text);
 }
 
 }  // namespace pex

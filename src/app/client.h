@@ -38,6 +38,8 @@ class Client : public QObject {
  private:
   void StartFeeds();
   void OnForcedLogout(AccountReply reason);
+  void OnRelogged();
+  void OnReloginRefused(const AccountRecord& record);
 
   ClientConfig config_;
   ClientServices services_;

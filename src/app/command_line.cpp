@@ -83,6 +83,10 @@ CommandLineOutcome ParseClientCommandLine(const QStringList& arguments, ClientCo
       QStringLiteral("Time-out of the version and setup downloads in milliseconds (default %1).")
           .arg(config.download_timeout_ms),
       QStringLiteral("ms"), QString::number(config.download_timeout_ms));
+  const QCommandLineOption no_reconnect(
+      QStringLiteral("no-reconnect"),
+      QStringLiteral("Do not connect again when a connection drops (default: connect again, "
+                     "with backoff, and log in again)."));
   const QCommandLineOption auto_connect(
       QStringLiteral("auto-connect"),
       QStringLiteral("Press the connect button once the server list is in (default off)."));
@@ -126,7 +130,8 @@ CommandLineOutcome ParseClientCommandLine(const QStringList& arguments, ClientCo
       QStringLiteral("file"));
   // The service options first, then those of unattended runs.
   parser.addOptions({help, version, account_host, account_port, market_port, strategy_host,
-                     strategy_port, web_base, settings_file, timeout, auto_connect, login_shot,
+                     strategy_port, web_base, settings_file, timeout, no_reconnect, auto_connect,
+                     login_shot,
                      main_shot, shot_delay, quit_after});
   parser.addOptions({simulated_broker, demo_tab, demo_strategy, demo_double_click, broker_shot});
 
@@ -160,6 +165,7 @@ CommandLineOutcome ParseClientCommandLine(const QStringList& arguments, ClientCo
     output = QStringLiteral("The download time-out must be a number of milliseconds.");
     return CommandLineOutcome::kExitError;
   }
+  config.reconnect = !parser.isSet(no_reconnect);
   demo.auto_connect = parser.isSet(auto_connect);
   demo.login_screenshot = parser.value(login_shot);
   demo.main_screenshot = parser.value(main_shot);

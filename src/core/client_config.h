@@ -31,6 +31,9 @@ struct ClientConfig {
   std::string web_base;      // e.g. "http://127.0.0.1:8080", no trailing slash
   std::string settings_file;  // empty: the user's config folder
   int download_timeout_ms = 5000;
+  // Dropped connections are connected again (and the login sent again);
+  // off, a connection's first error ends it, as the plain client does.
+  bool reconnect = true;
 
   static ClientConfig Defaults();
 };

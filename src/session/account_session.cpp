@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "session/keep_alive.h"
 #include "session/log_categories.h"
 
 namespace pex {
@@ -24,8 +25,13 @@ AccountSession::~AccountSession() = default;
 void AccountSession::Connect() {
   qCDebug(AccountLog).nospace() << "connecting to " << config_.account_host.c_str() << ':'
                                 << config_.account_port;
-  socket_.connectToHost(QString::fromStdString(config_.account_host),
-                        static_cast<quint16>(config_.account_port));
+  keeper_.Connect(QString::fromStdString(config_.account_host),
+                  static_cast<quint16>(config_.account_port));
+}
+
+void AccountSession::SetReconnect(bool on) {
+  reconnect_ = on;
+  if (!on) keeper_.SetEnabled(false);
 }
 
 void AccountSession::Send(const AccountRecord& request) {
@@ -33,6 +39,7 @@ void AccountSession::Send(const AccountRecord& request) {
     qCDebug(AccountLog) << "not connected: request" << RecordTypeForLog(request) << "dropped";
     return;
   }
+  if (DecodeAccountRequest(request).type == ShortString::Of(kLoginMessage)) login_sent_ = request;
   // The type only: a request's other fields hold the member's ID and password.
   qCDebug(AccountLog) << "sending request" << RecordTypeForLog(request) << request.size()
                       << "bytes";
@@ -42,6 +49,11 @@ void AccountSession::Send(const AccountRecord& request) {
 
 void AccountSession::OnConnected() {
   qCDebug(AccountLog) << "connected";
+  if (relogging_) {
+    EnableShortKeepAlive(socket_);
+    Send(login_request_);
+    return;
+  }
   Send(BuildServerListRequest());
 }
 
@@ -77,7 +89,7 @@ void AccountSession::HandleRecord(const AccountRecord& record) {
       emit ServerListReceived(record);
       break;
     case AccountReply::kLogin:
-      emit LoginReplied(record);
+      HandleLoginReply(record);
       break;
     case AccountReply::kForcedDuplicate:
     case AccountReply::kForcedOut:
@@ -93,8 +105,41 @@ void AccountSession::HandleRecord(const AccountRecord& record) {
   }
 }
 
+void AccountSession::HandleLoginReply(const AccountRecord& record) {
+  if (!relogging_) {
+    if (ResultCodeIs(record, "00")) {
+      login_request_ = login_sent_;
+      logged_in_ = true;
+      keeper_.SetEnabled(reconnect_);
+      if (reconnect_ && socket_.state() == QAbstractSocket::ConnectedState) {
+        EnableShortKeepAlive(socket_);
+      }
+    }
+    emit LoginReplied(record);
+    return;
+  }
+  relogging_ = false;
+  if (ResultCodeIs(record, "00")) {
+    qCDebug(AccountLog) << "logged in again";
+    emit Relogged();
+    return;
+  }
+  logged_in_ = false;
+  keeper_.SetEnabled(false);
+  emit ReloginRefused(record);
+}
+
 void AccountSession::OnSocketError(QAbstractSocket::SocketError error) {
   qCDebug(AccountLog) << "socket error" << error << socket_.errorString();
+  // After a login, a lost connection comes back and logs in again.
+  if (logged_in_ && keeper_.enabled()) {
+    relogging_ = true;
+    reassembler_.Clear();
+    if (const std::optional<double> delay = keeper_.ConnectionLost()) {
+      qCDebug(AccountLog) << "connecting again in" << *delay << "s";
+    }
+    return;
+  }
   // The service closing the connection is not watched for.
   if (error == QAbstractSocket::RemoteHostClosedError) return;
   connection_failed_ = true;

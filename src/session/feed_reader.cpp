@@ -37,4 +37,9 @@ void FeedReader::ReadSlice() {
   }
 }
 
+void FeedReader::Reset() {
+  reassembler_.Clear();
+  more_.stop();
+}
+
 }  // namespace pex

@@ -37,6 +37,10 @@ class FeedReader : public QObject {
   // New bytes have arrived: reads a slice, unless a slice is due anyway.
   void ReadyRead();
 
+  // Drops what is held of an incomplete record: a new connection starts at a
+  // record's first byte.
+  void Reset();
+
   // Bytes of an incomplete record held.
   std::size_t held() const { return reassembler_.held(); }
   // True while bytes wait for the next slice.

@@ -2,6 +2,7 @@
 
 #include "core/record_reader.h"
 #include "model/market/market_record_writer.h"
+#include "session/keep_alive.h"
 #include "session/log_categories.h"
 
 namespace pex {
@@ -16,7 +17,7 @@ MarketFeed::MarketFeed(const Clock& clock, QObject* parent) : QObject(parent), c
   // Queued, so that whoever shows the error does it outside the socket's own code.
   connect(&socket_, &QTcpSocket::errorOccurred, this, &MarketFeed::OnSocketError,
           Qt::QueuedConnection);
-  connect(&socket_, &QTcpSocket::connected, this, [] { qCDebug(MarketLog) << "connected"; });
+  connect(&socket_, &QTcpSocket::connected, this, &MarketFeed::OnConnected);
   connect(&socket_, &QTcpSocket::disconnected, this,
           [] { qCDebug(MarketLog) << "disconnected"; });
 }
@@ -26,11 +27,24 @@ MarketFeed::~MarketFeed() = default;
 void MarketFeed::Connect(const std::string& address, int port) {
   address_ = address;
   qCDebug(MarketLog).nospace() << "connecting to " << address.c_str() << ':' << port;
-  socket_.connectToHost(QString::fromStdString(address), static_cast<quint16>(port));
+  keeper_.Connect(QString::fromStdString(address), static_cast<quint16>(port));
+}
+
+void MarketFeed::OnConnected() {
+  qCDebug(MarketLog) << "connected";
+  if (!keeper_.enabled()) return;
+  EnableShortKeepAlive(socket_);
+  // Back after an outage: the theme on show is asked for again.
+  if (health_.stale() && !last_theme_request_.empty()) SendThemeStocksRequest(last_theme_request_);
 }
 
 void MarketFeed::RequestThemeStocks(const std::string& code) {
   if (socket_.state() != QAbstractSocket::ConnectedState) return;
+  last_theme_request_ = code;
+  SendThemeStocksRequest(code);
+}
+
+void MarketFeed::SendThemeStocksRequest(const std::string& code) {
   const MarketRecord request = WriteThemeStocksRequest(code);
   qCDebug(MarketLog) << "sending request" << RecordTypeForLog(request.bytes())
                      << request.bytes().size() << "bytes, theme" << code.c_str();
@@ -41,7 +55,13 @@ void MarketFeed::RequestThemeStocks(const std::string& code) {
 void MarketFeed::OnRecord(std::span<const std::uint8_t> record) {
   qCDebug(MarketLog) << "record" << RecordTypeForLog(record) << record.size() << "bytes,"
                      << RecordReader(record).ReadInt32(kMarketRowCountOffset) << "rows";
-  const MarketUpdate update = state_.Apply(record, clock_.Now());
+  const DateTime now = clock_.Now();
+  keeper_.RecordDelivered();
+  if (const std::optional<std::string> back = health_.RecordArrived(now)) {
+    emit ConnectionLogged(*back);
+    emit HealthChanged();
+  }
+  const MarketUpdate update = state_.Apply(record, now);
   switch (update.type) {
     case MarketRecordType::kThemeList:
       emit ThemesChanged();
@@ -66,7 +86,18 @@ void MarketFeed::OnRecord(std::span<const std::uint8_t> record) {
 
 void MarketFeed::OnSocketError(QAbstractSocket::SocketError error) {
   qCDebug(MarketLog) << "socket error" << error << socket_.errorString();
-  emit ConnectionLost(socket_.errorString());
+  const QString text = socket_.errorString();
+  if (keeper_.enabled()) {
+    const DateTime now = clock_.Now();
+    reader_->Reset();
+    if (const std::optional<std::string> lost = health_.Lost(now)) emit ConnectionLogged(*lost);
+    if (const std::optional<double> delay = keeper_.ConnectionLost()) {
+      qCDebug(MarketLog) << "connecting again in" << *delay << "s";
+      health_.RetryAt(now + *delay / 86400.0);
+    }
+    emit HealthChanged();
+  }
+  emit ConnectionLost(text);
 }
 
 }  // namespace pex

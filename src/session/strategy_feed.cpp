@@ -1,16 +1,22 @@
 #include "session/strategy_feed.h"
 
 #include "model/strategy/strategy_record_writer.h"
+#include "session/keep_alive.h"
 #include "session/log_categories.h"
 
 namespace pex {
 
-StrategyFeed::StrategyFeed(QObject* parent) : QObject(parent) {
+StrategyFeed::StrategyFeed(const Clock& clock, QObject* parent) : QObject(parent), clock_(clock) {
   setObjectName(QStringLiteral("StrategyFeed"));
   socket_.setObjectName(QStringLiteral("CSockSig"));
   reader_ = std::make_unique<FeedReader>(
       socket_, kStrategyRecordSize,
       [this](std::span<const std::uint8_t> bytes) {
+        keeper_.RecordDelivered();
+        if (const std::optional<std::string> back = health_.RecordArrived(clock_.Now())) {
+          emit ConnectionLogged(*back);
+          emit HealthChanged();
+        }
         const StrategyRecord record = StrategyRecord::FromBytes(bytes);
         qCDebug(StrategyLog) << "record" << RecordTypeForLog(record.bytes())
                              << record.bytes().size() << "bytes," << record.RawCount()
@@ -31,10 +37,11 @@ StrategyFeed::~StrategyFeed() = default;
 
 void StrategyFeed::Connect(const std::string& host, int port) {
   qCDebug(StrategyLog).nospace() << "connecting to " << host.c_str() << ':' << port;
-  socket_.connectToHost(QString::fromStdString(host), static_cast<quint16>(port));
+  keeper_.Connect(QString::fromStdString(host), static_cast<quint16>(port));
 }
 
 void StrategyFeed::OnConnected() {
+  if (keeper_.enabled()) EnableShortKeepAlive(socket_);
   const StrategyRecord request = WriteStrategyListRequest();
   qCDebug(StrategyLog) << "connected; sending request" << RecordTypeForLog(request.bytes())
                        << request.bytes().size() << "bytes";
@@ -59,7 +66,18 @@ void StrategyFeed::Send(std::span<const std::uint8_t> request) {
 
 void StrategyFeed::OnSocketError(QAbstractSocket::SocketError error) {
   qCDebug(StrategyLog) << "socket error" << error << socket_.errorString();
-  emit ConnectionLost(socket_.errorString());
+  const QString text = socket_.errorString();
+  if (keeper_.enabled()) {
+    const DateTime now = clock_.Now();
+    reader_->Reset();
+    if (const std::optional<std::string> lost = health_.Lost(now)) emit ConnectionLogged(*lost);
+    if (const std::optional<double> delay = keeper_.ConnectionLost()) {
+      qCDebug(StrategyLog) << "connecting again in" << *delay << "s";
+      health_.RetryAt(now + *delay / 86400.0);
+    }
+    emit HealthChanged();
+  }
+  emit ConnectionLost(text);
 }
 
 }  // namespace pex

@@ -2,6 +2,7 @@
 // application and loopback peers.
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 
 #include <string>
@@ -37,6 +38,31 @@ SignalRow HeldRow(std::int32_t average_price) {
   row.entry_price = average_price;
   return row;
 }
+
+// A loopback server that takes every connection: the one most recent is
+// `last()`; earlier ones may be closed by the test.
+class RepeatServer {
+ public:
+  RepeatServer() {
+    server_.listen(QHostAddress::LocalHost, port_);
+    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+      while (QTcpSocket* s = server_.nextPendingConnection()) sockets_.push_back(s);
+    });
+  }
+  int port() const { return server_.serverPort(); }
+  int connections() const { return static_cast<int>(sockets_.size()); }
+  QTcpSocket* last() const { return sockets_.back(); }
+  QByteArray ReadLast() { return last()->readAll(); }
+  void Send(std::span<const std::uint8_t> bytes) {
+    last()->write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    last()->flush();
+  }
+
+ private:
+  QTcpServer server_;
+  quint16 port_ = 0;
+  std::vector<QTcpSocket*> sockets_;
+};
 
 }  // namespace
 
@@ -145,7 +171,8 @@ class SessionsTest : public QObject {
 
   void StrategyFeedAsksForTheListOnConnectionAndPassesRecordsOn() {
     FakePeer peer;
-    StrategyFeed feed;
+    ManualClock clock(45000.5);
+    StrategyFeed feed(clock);
     QSignalSpy records(&feed, &StrategyFeed::RecordReceived);
     feed.RequestStrategy(1);  // not connected yet: lost
     feed.Connect("127.0.0.1", peer.port());
@@ -172,6 +199,108 @@ class SessionsTest : public QObject {
     QVERIFY(peer.Received().endsWith(QByteArray(
         reinterpret_cast<const char*>(request.bytes().data()),
         static_cast<qsizetype>(request.bytes().size()))));
+  }
+
+  void MarketFeedComesBackAfterALossAndAsksForTheThemeAgain() {
+    ManualClock clock(45000.5);
+    RepeatServer server;
+    MarketFeed feed(clock);
+    feed.SetReconnect(true);
+    QSignalSpy lost(&feed, &MarketFeed::ConnectionLost);
+    QSignalSpy logged(&feed, &MarketFeed::ConnectionLogged);
+    QSignalSpy tables(&feed, &MarketFeed::TableChanged);
+    feed.Connect("127.0.0.1", server.port());
+    QTRY_COMPARE(server.connections(), 1);
+    QTRY_COMPARE(feed.connection_state(), QAbstractSocket::ConnectedState);
+    const std::vector<SignalRow> rows = {HeldRow(0)};
+    const MarketRecord featured = WriteSignalRecord(kTagFeatured, rows);
+    server.Send(featured.bytes());
+    QTRY_COMPARE(tables.size(), 1);
+    feed.RequestThemeStocks("07");
+    QTRY_COMPARE(server.last()->bytesAvailable(), qint64(kMarketRecordSize));
+    server.ReadLast();
+
+    // Half a record, then the server closes: the feed goes stale, the half is
+    // dropped, and a new connection comes after the first backoff step.
+    server.Send(featured.bytes().first(5000));
+    server.last()->disconnectFromHost();
+    QTRY_COMPARE(lost.size(), 1);
+    QVERIFY(feed.health().stale());
+    QCOMPARE(logged.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(server.connections(), 2, 5000);
+    // The theme on show is asked for again on the new connection.
+    QTRY_COMPARE(server.last()->bytesAvailable(), qint64(kMarketRecordSize));
+    QVERIFY(MarketRecord::FromBytes(std::span(
+                reinterpret_cast<const std::uint8_t*>(server.ReadLast().constData()),
+                kMarketRecordSize)) == WriteThemeStocksRequest("07"));
+    QVERIFY(feed.health().stale());  // still: no record yet
+    server.Send(featured.bytes());
+    QTRY_COMPARE(tables.size(), 2);  // whole, not joined to the dropped half
+    QVERIFY(!feed.health().stale());
+    QCOMPARE(logged.size(), 2);
+    QCOMPARE(lost.size(), 1);
+  }
+
+  void WithoutReconnectionALostFeedStaysLost() {
+    ManualClock clock(45000.5);
+    RepeatServer server;
+    MarketFeed feed(clock);
+    QSignalSpy lost(&feed, &MarketFeed::ConnectionLost);
+    feed.Connect("127.0.0.1", server.port());
+    QTRY_COMPARE(server.connections(), 1);
+    QTRY_COMPARE(feed.connection_state(), QAbstractSocket::ConnectedState);
+    server.last()->disconnectFromHost();
+    QTRY_COMPARE(lost.size(), 1);
+    QTest::qWait(1600);  // past the first backoff step
+    QCOMPARE(server.connections(), 1);
+    QVERIFY(!feed.health().stale());
+  }
+
+  void AccountSessionLogsInAgainAfterALossAndStopsWhenRefused() {
+    RepeatServer server;
+    ClientConfig config = ClientConfig::Defaults();
+    config.account_port = server.port();
+    AccountSession session(config);
+    session.SetReconnect(true);
+    QSignalSpy logins(&session, &AccountSession::LoginReplied);
+    QSignalSpy relogged(&session, &AccountSession::Relogged);
+    QSignalSpy refused(&session, &AccountSession::ReloginRefused);
+    QSignalSpy failed(&session, &AccountSession::ConnectionFailed);
+    session.Connect();
+    QTRY_COMPARE(server.connections(), 1);
+    QTRY_COMPARE(server.last()->bytesAvailable(), qint64(kAccountRecordSize));  // server list
+    server.ReadLast();
+    const AccountRecord login = BuildLoginRequest("demo", "demo1234", 1);
+    session.Send(login);
+    QTRY_COMPARE(server.last()->bytesAvailable(), qint64(kAccountRecordSize));
+    server.ReadLast();
+    server.Send(BuildResultReply(kLoginMessage, "00"));
+    QTRY_COMPARE(logins.size(), 1);
+    QVERIFY(session.logged_in());
+
+    // Lost: the same login comes back on a new connection, and nothing else.
+    server.last()->disconnectFromHost();
+    QTRY_COMPARE_WITH_TIMEOUT(server.connections(), 2, 5000);
+    QTRY_COMPARE(server.last()->bytesAvailable(), qint64(kAccountRecordSize));
+    const QByteArray again = server.ReadLast();
+    QVERIFY(again == QByteArray(reinterpret_cast<const char*>(login.data()),
+                                static_cast<qsizetype>(login.size())));
+    server.Send(BuildResultReply(kLoginMessage, "00"));
+    QTRY_COMPARE(relogged.size(), 1);
+    QCOMPARE(logins.size(), 1);  // silent: the login dialog hears nothing
+
+    // Lost again, and this time the password no longer holds.
+    server.last()->disconnectFromHost();
+    QTRY_COMPARE_WITH_TIMEOUT(server.connections(), 3, 5000);
+    QTRY_COMPARE(server.last()->bytesAvailable(), qint64(kAccountRecordSize));
+    server.ReadLast();
+    server.Send(BuildResultReply(kLoginMessage, "02"));
+    QTRY_COMPARE(refused.size(), 1);
+    QVERIFY(!session.logged_in());
+    server.last()->disconnectFromHost();
+    QTest::qWait(1600);
+    QCOMPARE(server.connections(), 3);  // no more attempts
+    QCOMPARE(failed.size(), 0);
   }
 };
 

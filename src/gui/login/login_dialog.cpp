@@ -19,9 +19,10 @@ namespace pex {
 namespace {
 
 const QString kPasswordTooShort = QStringLiteral("비밀번호(5자이상)를 입력하세요!");
-const QString kUnknownUser = QStringLiteral("등록된 사용자가 아닙니다. 이용자ID를 확인하세요!");
-const QString kWrongPassword =
-    QStringLiteral("비밀번호가 틀립니다. 확인후 다시 접속하시기 바랍니다.");
+const QString kUnknownUser = QString::fromUtf8(kUnknownUserMessage.data(),
+                                               static_cast<qsizetype>(kUnknownUserMessage.size()));
+const QString kWrongPassword = QString::fromUtf8(
+    kWrongPasswordMessage.data(), static_cast<qsizetype>(kWrongPasswordMessage.size()));
 const QString kConnectionError =
     QStringLiteral(" KIVO 관리서버에 연결할 수 없습니다. 잠시후 다시 접속하시기 바랍니다. ");
 const QString kSavePasswordQuestion = QStringLiteral("입력한 비밀번호를 저장하시겟습니까?");

@@ -16,6 +16,7 @@
 #include "gui/grid/aligned_grid.h"
 #include "gui/platform/fonts.h"
 #include "model/broker/broker_screens.h"
+#include "model/display/grid_setup.h"
 #include "model/display/row_bands.h"
 #include "model/market/theme_grid.h"
 #include "model/strategy/strategy_dispatch.h"
@@ -60,6 +61,13 @@ MainWindow::MainWindow(const ClientConfig& config, const ClientServices& service
   connect(&strategy_, &StrategyFeed::RecordReceived, this, &MainWindow::OnStrategyRecord);
   connect(&strategy_, &StrategyFeed::ConnectionLost, this,
           &MainWindow::OnStrategyConnectionLost);
+  connect(&market_, &MarketFeed::HealthChanged, this, &MainWindow::OnMarketHealthChanged);
+  connect(&strategy_, &StrategyFeed::HealthChanged, this, &MainWindow::OnStrategyHealthChanged);
+  connect(&market_, &MarketFeed::ConnectionLogged, this, &MainWindow::LogConnectionLine);
+  connect(&strategy_, &StrategyFeed::ConnectionLogged, this, &MainWindow::LogConnectionLine);
+  status_timer_.setObjectName(QStringLiteral("TimerStatus"));
+  status_timer_.setInterval(1000);
+  connect(&status_timer_, &QTimer::timeout, this, &MainWindow::ShowConnectionState);
 
   flash_timer_.setObjectName(QStringLiteral("TimerFlash"));
   flash_timer_.setInterval(kFlashTimerMs);
@@ -230,13 +238,68 @@ void MainWindow::OnStrategyRecord(const StrategyRecord& record) {
   const StrategyDispatchResult result =
       DispatchStrategyRecord(record, strategy_results_, strategy_grid_->model());
   if (result.type != StrategyRecordType::kList) return;
-  const QSignalBlocker quiet(strategy_combo_);
-  strategy_combo_->clear();
-  for (const std::string& item : result.chooser_items) {
-    strategy_combo_->addItem(QString::fromStdString(item));
+  const QString chosen = strategy_combo_->currentIndex() >= 0 ? strategy_combo_->currentText()
+                                                              : QString();
+  {
+    const QSignalBlocker quiet(strategy_combo_);
+    strategy_combo_->clear();
+    for (const std::string& item : result.chooser_items) {
+      strategy_combo_->addItem(QString::fromStdString(item));
+    }
+    strategy_combo_->setCurrentIndex(-1);
   }
-  strategy_combo_->setCurrentIndex(-1);
+  // The list that follows a reconnection: the strategy chosen before is
+  // chosen again and asked for.
+  if (restore_strategy_choice_) {
+    restore_strategy_choice_ = false;
+    const int index = chosen.isEmpty() ? -1 : strategy_combo_->findText(chosen);
+    if (index >= 0) {
+      strategy_combo_->setCurrentIndex(index);
+      OnStrategyChosen();
+    }
+  }
   UpdateFlashTimer();
+}
+
+void MainWindow::OnMarketHealthChanged() {
+  if (!market_.health().stale()) market_error_shown_ = false;  // the next outage shows its box
+  ShowConnectionState();
+}
+
+void MainWindow::OnStrategyHealthChanged() {
+  const bool stale = strategy_.health().stale();
+  if (strategy_was_stale_ && !stale) restore_strategy_choice_ = true;
+  if (!stale) strategy_error_shown_ = false;
+  strategy_was_stale_ = stale;
+  ShowConnectionState();
+}
+
+void MainWindow::LogConnectionLine(const std::string& line) {
+  ShowLoggedEvents(market_.LogLine(line));
+}
+
+void MainWindow::ShowLoggedOut() {
+  logged_out_ = true;
+  ShowConnectionState();
+}
+
+void MainWindow::ShowConnectionState() {
+  const DateTime now = services_.clock->Now();
+  QStringList lines;
+  for (const FeedHealth* health : {&market_.health(), &strategy_.health()}) {
+    if (health->stale()) lines << QString::fromStdString(health->StatusLine(now));
+  }
+  if (logged_out_) lines << QStringLiteral("관리서버 로그인 해제");
+  connection_label_->setText(lines.join(QStringLiteral("  |  ")));
+  connection_label_->setVisible(!lines.isEmpty());
+  // A stale list keeps its figures under a grey header that cannot be missed.
+  stock_grid_->model().SetFixedColor(market_.health().stale() ? kStaleHeaderColor
+                                                              : kHeaderColor);
+  strategy_grid_->model().SetFixedColor(strategy_.health().stale() ? kStaleHeaderColor
+                                                                   : kHeaderColor);
+  const bool counting = market_.health().stale() || strategy_.health().stale();
+  if (counting && !status_timer_.isActive()) status_timer_.start();
+  if (!counting) status_timer_.stop();
 }
 
 void MainWindow::OnStrategyConnectionLost(const QString& error) {

@@ -71,8 +71,15 @@ class MainWindow : public QWidget {
   const StrategyResultList& strategy_results() const { return strategy_results_; }
   const MarketFeed& market_feed() const { return market_; }
 
+  QLabel* connection_label() const { return connection_label_; }
+
   // Makes `tab` active and runs the tab change, even when it already is.
   void SelectTab(int tab);
+  // A line about the connections for the event log (a login sent again, say).
+  void LogConnectionLine(const std::string& line);
+  // The account service refused the login sent again: the window says it is
+  // logged out; the feeds go on.
+  void ShowLoggedOut();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -94,6 +101,11 @@ class MainWindow : public QWidget {
   void OnMarketConnectionLost(const QString& error);
   void OnStrategyRecord(const StrategyRecord& record);
   void OnStrategyConnectionLost(const QString& error);
+  void OnMarketHealthChanged();
+  void OnStrategyHealthChanged();
+  // The stale marks (grey grid headers) and the status line of the feeds
+  // that are down, counted down every second while one is.
+  void ShowConnectionState();
 
   // What the user does.
   void OnTabChanged();
@@ -139,13 +151,17 @@ class MainWindow : public QWidget {
   AlarmCycle alarm_cycle_;
   std::unique_ptr<BrokerLink> broker_link_;
   const FontLayout* layout_ = &kSmallLayout;
-  bool market_error_shown_ = false;
-  bool strategy_error_shown_ = false;
+  bool market_error_shown_ = false;    // once per outage
+  bool strategy_error_shown_ = false;  // once per outage
+  bool strategy_was_stale_ = false;
+  bool restore_strategy_choice_ = false;  // the next strategy list follows a reconnection
+  bool logged_out_ = false;
 
   int theme_width_ = kSmallLayout.theme_width;  // 0 while the theme panel is folded
 
   QTimer flash_timer_{this};  // flashing rows and the strategy refresh
   QTimer sound_timer_{this};
+  QTimer status_timer_{this};  // counts down the next attempt while a feed is down
 
   // Components (their object names are the ones docs/glossary.md lists).
   QWidget* head_panel_ = nullptr;
@@ -174,6 +190,7 @@ class MainWindow : public QWidget {
   QLabel* broker_label_ = nullptr;
   QComboBox* broker_screen_combo_ = nullptr;
   QLabel* link_error_label_ = nullptr;
+  QLabel* connection_label_ = nullptr;
   QMenu* help_menu_ = nullptr;
 };
 

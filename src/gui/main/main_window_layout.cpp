@@ -201,6 +201,17 @@ void MainWindow::BuildStatusLine() {
   QPalette red = link_error_label_->palette();
   red.setColor(QPalette::WindowText, QColor(238, 0, 0));
   link_error_label_->setPalette(red);
+
+  // What is down and when it is tried again; hidden while every connection is up.
+  connection_label_ = new QLabel(message_strip_);
+  connection_label_->setObjectName(QStringLiteral("LblConnection"));
+  connection_label_->setFont(GulimPoints(9));
+  connection_label_->setTextFormat(Qt::PlainText);
+  connection_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QPalette brown = connection_label_->palette();
+  brown.setColor(QPalette::WindowText, QColor(160, 70, 0));
+  connection_label_->setPalette(brown);
+  connection_label_->hide();
 }
 
 void MainWindow::ApplyLayout(const FontLayout& layout) {
@@ -255,6 +266,7 @@ void MainWindow::PlaceChildren() {
   broker_panel_->findChild<QFrame*>(QStringLiteral("PnlOrderEdge"))
       ->setGeometry(l.order_width - 2, 0, 2, l.msg_height);
   link_error_label_->setGeometry(l.order_width + 4, 0, w - l.order_width - 4, l.msg_height);
+  connection_label_->setGeometry(l.order_width + 4, 0, w - l.order_width - 10, l.msg_height);
 
   const int body_height = h - l.head_height - l.msg_height;
   body_panel_->setGeometry(0, l.head_height, w, body_height);

@@ -6,6 +6,8 @@
 namespace pex {
 
 inline constexpr Color kHeaderColor = Color::Rgb(100, 100, 150);
+// The header of a list whose feed is down: its figures are stale.
+inline constexpr Color kStaleHeaderColor = Color::Rgb(150, 150, 150);
 inline constexpr Color kStockSelectionColor = Color::Rgb(255, 255, 128);
 
 // The fixed set-up of the three grids: header texts, row and column counts,

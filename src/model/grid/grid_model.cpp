@@ -158,6 +158,7 @@ void GridModel::SetGridFont(const CellFont& font) {
 }
 
 void GridModel::SetGridColor(Color color) {
+  if (grid_color_ == color) return;
   grid_color_ = color;
   Notify(GridChange::kContent);
 }
@@ -168,6 +169,7 @@ void GridModel::SetFixedFont(const CellFont& font) {
 }
 
 void GridModel::SetFixedColor(Color color) {
+  if (fixed_color_ == color) return;
   fixed_color_ = color;
   Notify(GridChange::kContent);
 }

@@ -1,5 +1,7 @@
 #include "model/market/market_state.h"
 
+#include <utility>
+
 namespace pex {
 
 MarketUpdate MarketState::Apply(std::span<const std::uint8_t> record, DateTime now) {
@@ -22,6 +24,13 @@ MarketUpdate MarketState::Apply(std::span<const std::uint8_t> record, DateTime n
       break;
   }
   return update;
+}
+
+LoggedEvents MarketState::LogLine(std::string line) {
+  LoggedEvents events;
+  events.lines.push_back(line);
+  if (event_log_.Prepend(std::move(line))) ++events.dropped;
+  return events;
 }
 
 }  // namespace pex

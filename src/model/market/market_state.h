@@ -40,6 +40,8 @@ class MarketState {
 
   const MarketTables& tables() const { return tables_; }
   const EventLog& event_log() const { return event_log_; }
+  // Puts a line of the client's own on top of the event log.
+  LoggedEvents LogLine(std::string line);
 
  private:
   MarketTables tables_;

@@ -67,4 +67,9 @@ SettingsResult SavePassword(KeyValueStore& store, const std::string& password) {
   return WriteAll(store, {{"PassWord", password}});
 }
 
+bool ReadReconnectPreference(const KeyValueStore& store) {
+  const std::optional<std::string> value = store.Read("AutoReconnect");
+  return !value || Trim(*value) != "0";
+}
+
 }  // namespace pex

@@ -33,6 +33,10 @@ SettingsResult WriteSettings(KeyValueStore& store, const Preferences& prefs);
 // Stores the password the member chose to keep, under "PassWord".
 SettingsResult SavePassword(KeyValueStore& store, const std::string& password);
 
+// "AutoReconnect": whether dropped connections are connected again. A missing
+// value, or any text but "0", reads as on.
+bool ReadReconnectPreference(const KeyValueStore& store);
+
 // Decimal text to an integer: an optional sign and digits, nothing else, within
 // the 32-bit range; anything else reads as 0.
 int ParseSettingsInteger(const std::string& text);
