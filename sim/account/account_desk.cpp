@@ -93,6 +93,14 @@ void AccountDesk::SetNotice(std::string_view notice_utf8) {
 
 DeskOutcome AccountDesk::Handle(ConnectionId from, std::span<const std::uint8_t> record) {
   const AccountRequest request = DecodeAccountRequest(record);
+  if (!connections_.contains(from)) {
+    // Closed (or never announced): a login here would be a session nobody
+    // holds, which a later login of the member would try to force out.
+    DeskOutcome out;
+    out.log.push_back("ignored a \"" + PrintableType(request.type) + "\" record from connection " +
+                      std::to_string(from) + ", which is not open");
+    return out;
+  }
   if (TypeIs(request.type, kServerListRequest)) return SendServerList(from);
   if (TypeIs(request.type, kLoginMessage)) return Login(from, request);
   if (TypeIs(request.type, kChangePasswordMessage)) return ChangePassword(from, request);
@@ -149,7 +157,7 @@ DeskOutcome AccountDesk::Login(ConnectionId from, const AccountRequest& request)
                       Who(id));
     connection.logged_in = false;
   }
-  Connection& connection = connections_[from];
+  Connection& connection = connections_.at(from);
   connection.logged_in = true;
   connection.session = Session{from, registered_id, server_no, connection.peer};
   out.sends.push_back({from, BuildResultReply(kLoginMessage, "00")});

@@ -73,7 +73,9 @@ class AccountDesk {
   void Connected(ConnectionId id, std::string peer);
   // Forgets the connection and any login on it.
   DeskOutcome Disconnected(ConnectionId id);
-  // Answers one whole 570-byte record received on `from`.
+  // Answers one whole 570-byte record received on `from`. A record from a
+  // connection that is not open (see Connected, Disconnected) changes nothing
+  // and gets no reply.
   DeskOutcome Handle(ConnectionId from, std::span<const std::uint8_t> record);
   // Sends "FORCEOUT" to every connection on which `user_id` is logged in and
   // ends those logins. No sends when the member is not logged in.

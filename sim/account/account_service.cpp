@@ -6,6 +6,8 @@
 
 #include <QTimer>
 
+#include <vector>
+
 #include "sim/account/account_faults.h"
 #include "sim/common/record_sender.h"
 #include "sim/common/sim_log.h"
@@ -142,6 +144,29 @@ void AccountService::CutAfterLogin(ConnectionId id) {
       if (gone != clients_.end()) gone->second->socket->abort();  // OnDisconnected cleans up
     });
   });
+}
+
+int AccountService::DropClients() {
+  // Closing a connection changes clients_: collect the IDs first.
+  std::vector<ConnectionId> ids;
+  ids.reserve(clients_.size());
+  for (const auto& [id, client] : clients_) ids.push_back(id);
+  for (ConnectionId id : ids) Close(id, QStringLiteral("dropped by the operator"));
+  return static_cast<int>(ids.size());
+}
+
+void AccountService::Close(ConnectionId id, const QString& why) {
+  const auto it = clients_.find(id);
+  if (it == clients_.end()) return;
+  QTcpSocket* socket = it->second->socket;
+  const QString peer = it->second->peer;
+  clients_.erase(it);
+  // No disconnected() back into OnDisconnected: the desk hears of it here.
+  socket->disconnect(this);
+  socket->abort();
+  socket->deleteLater();
+  Apply(desk_.Disconnected(id));
+  Log(QStringLiteral("%1 %2").arg(peer, why));
 }
 
 int AccountService::ForceOut(const QString& user_id) {

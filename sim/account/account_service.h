@@ -19,7 +19,8 @@ namespace pex::sim {
 // connection into 570-byte records (a client may send a record in pieces or
 // several in one go), lets the desk answer them and writes the replies.
 // Connections stay open until the client closes them, also after "FORCEDUP"
-// and "FORCEOUT", which the client answers by ending itself.
+// and "FORCEOUT", which the client answers by ending itself; or until the
+// operator drops them all (DropClients).
 //
 // A fault mode makes the service misbehave (see FaultMode): the port refuses
 // connections, or accepts them and answers nothing; replies are dripped,
@@ -47,6 +48,10 @@ class AccountService : public QObject {
   // Forces a member out (see AccountDesk::ForceOut); returns how many
   // connections were told.
   int ForceOut(const QString& user_id);
+  // Closes every client connection at once, ending their logins; the port
+  // keeps listening, so clients can connect again. Returns how many were closed.
+  int DropClients();
+  int client_count() const { return static_cast<int>(clients_.size()); }
   AccountDesk& desk() { return desk_; }
 
  private:
@@ -60,6 +65,8 @@ class AccountService : public QObject {
   void OnNewConnection();
   void OnReadyRead(ConnectionId id);
   void OnDisconnected(ConnectionId id);
+  // Closes the connection on this side and tells the desk; `why` goes to the log.
+  void Close(ConnectionId id, const QString& why);
   void Apply(const DeskOutcome& outcome);
   void CutAfterLogin(ConnectionId id);
 

@@ -4,26 +4,40 @@
 
 #include "sim/account/account_service.h"
 #include "sim/account/member_store.h"
+#include "sim/market/market_feed_server.h"
+#include "sim/strategy/strategy_feed_server.h"
 
 namespace pex::sim {
 namespace {
 
-const QStringList kHelp = {
+const QStringList kCommandHelp = {
     QStringLiteral("help              list the commands"),
     QStringLiteral("list              members logged in, with their connections"),
     QStringLiteral("members           registered members"),
     QStringLiteral("forceout <ID>     send FORCEOUT to the member's clients and end their login"),
     QStringLiteral("notice <text>     change the notice sent with the server list"),
+    QStringLiteral("dropall           close every client connection; the services keep listening"),
     QStringLiteral("quit              stop the simulator"),
 };
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
+QString Connections(int count) {
+  return QStringLiteral("%1 connection%2").arg(count).arg(count == 1 ? QString() : QStringLiteral("s"));
+}
+
 }  // namespace
 
+QStringList OperatorCommandHelp() { return kCommandHelp; }
+
 OperatorCommands::OperatorCommands(AccountService& account, MemberStore& store,
-                                   std::function<void()> quit)
-    : account_(account), store_(store), quit_(std::move(quit)) {}
+                                   std::function<void()> quit, MarketFeedServer* market,
+                                   StrategyFeedServer* strategy)
+    : account_(account),
+      store_(store),
+      quit_(std::move(quit)),
+      market_(market),
+      strategy_(strategy) {}
 
 QStringList OperatorCommands::Execute(const QString& line) {
   const QString text = line.trimmed();
@@ -33,7 +47,7 @@ QStringList OperatorCommands::Execute(const QString& line) {
   const QString argument = blank < 0 ? QString() : text.mid(blank + 1).trimmed();
 
   if (command == QStringLiteral("help")) {
-    QStringList reply = kHelp;
+    QStringList reply = kCommandHelp;
     reply << QStringLiteral("ok");
     return reply;
   }
@@ -75,11 +89,37 @@ QStringList OperatorCommands::Execute(const QString& line) {
     account_.desk().SetNotice(argument.toStdString());
     return {QStringLiteral("ok notice changed; clients see it with their next server list")};
   }
+  if (command == QStringLiteral("dropall")) {
+    if (!argument.isEmpty()) return {QStringLiteral("error usage: dropall (it takes no argument)")};
+    return DropAll();
+  }
   if (command == QStringLiteral("quit")) {
     quit_();
     return {QStringLiteral("ok stopping")};
   }
   return {QStringLiteral("error unknown command \"%1\"; type help").arg(command)};
+}
+
+QStringList OperatorCommands::DropAll() {
+  QStringList reply;
+  int total = 0;
+  const auto report = [&](const char* service, int dropped) {
+    reply << QStringLiteral("%1: %2 closed").arg(QLatin1String(service), Connections(dropped));
+    total += dropped;
+  };
+  report("account", account_.DropClients());
+  if (market_) {
+    report("market", market_->DropClients());
+  } else {
+    reply << QStringLiteral("market: not running");
+  }
+  if (strategy_) {
+    report("strategy", strategy_->DropClients());
+  } else {
+    reply << QStringLiteral("strategy: not running");
+  }
+  reply << QStringLiteral("ok %1 dropped; the services keep listening").arg(Connections(total));
+  return reply;
 }
 
 }  // namespace pex::sim

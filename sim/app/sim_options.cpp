@@ -3,6 +3,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 
+#include "sim/app/operator_commands.h"
 
 namespace pex::sim {
 namespace {
@@ -19,19 +20,14 @@ SMS, web requests) goes to standard error.
 Operator commands, one per line, on standard input (when it is a terminal in
 the foreground, a pipe or a file) and on the control port (a TCP connection to
 127.0.0.1, any number of commands per connection):
-  help              list the commands
-  list              members logged in, with their connections
-  members           registered members
-  forceout <ID>     send FORCEOUT to the member's clients and end their login
-  notice <text>     change the notice sent with the server list
-  quit              stop the simulator
+%1
 Each reply ends with one line that begins with "ok" or "error".
 
 Demo member: ID demo, password demo1234 (created with the member database).
 
 Fault modes (--market-fault, --strategy-fault, --account-fault), for trying
 the client against a broken service; a port that refuses still prints its line:
-%1)";
+%2)";
 
 bool ReadInt(const QString& text, int low, int high, int& value) {
   bool ok = false;
@@ -204,7 +200,10 @@ SimCommandLineOutcome ParseSimCommandLine(const QStringList& arguments, SimOptio
     QString text = parser.helpText();
     // The usage line names the program, wherever it was started from.
     text.replace(0, text.indexOf(QLatin1Char('\n')), QStringLiteral("Usage: kivopex-sim [options]"));
-    output = text + QString::fromUtf8(kMoreHelp).arg(FaultModeHelp());
+    QStringList commands;
+    for (const QString& line : OperatorCommandHelp()) commands << QStringLiteral("  ") + line;
+    output = text +
+             QString::fromUtf8(kMoreHelp).arg(commands.join(QLatin1Char('\n')), FaultModeHelp());
     return SimCommandLineOutcome::kExitOk;
   }
 

@@ -104,11 +104,14 @@ bool Simulator::StartWebServer(QString& error) {
 }
 
 bool Simulator::StartOperatorConsole(QString& error) {
-  commands_ = std::make_unique<OperatorCommands>(*account_, *store_, [] {
-    // Queued, so that the reply to "quit" is written first.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
-                              Qt::QueuedConnection);
-  });
+  commands_ = std::make_unique<OperatorCommands>(
+      *account_, *store_,
+      [] {
+        // Queued, so that the reply to "quit" is written first.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                                  Qt::QueuedConnection);
+      },
+      market_, strategy_);
   if (options_.control_port != kPortOff) {
     control_ = new ControlServer(*commands_, this);
     if (!control_->Listen(static_cast<quint16>(options_.control_port), error)) return false;

@@ -104,6 +104,15 @@ void MarketFeedServer::Stop() {
   while (!clients_.empty()) Drop(clients_.back().get());
 }
 
+int MarketFeedServer::DropClients() {
+  const int dropped = client_count();
+  while (!clients_.empty()) Drop(clients_.back().get());
+  if (dropped > 0) {
+    Log("market feed dropped " + std::to_string(dropped) + " client(s) as the operator asked");
+  }
+  return dropped;
+}
+
 void MarketFeedServer::OnNewConnection() {
   while (QTcpSocket* socket = server_.nextPendingConnection()) {
     auto client = std::make_unique<Client>();

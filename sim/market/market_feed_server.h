@@ -68,6 +68,9 @@ class MarketFeedServer : public QObject {
   bool Start(std::string* error);
   // Closes the listener and every client connection and stops the ticks.
   void Stop();
+  // Closes every client connection at once; the port keeps listening and the
+  // ticks go on, so clients can connect again. Returns how many were closed.
+  int DropClients();
 
   bool listening() const { return server_.isListening() || refusing_; }
   int port() const { return refusing_ ? refusing_->port() : server_.serverPort(); }

@@ -60,6 +60,15 @@ void StrategyFeedServer::Stop() {
   while (!clients_.empty()) Drop(clients_.begin()->first);
 }
 
+int StrategyFeedServer::DropClients() {
+  const int dropped = client_count();
+  while (!clients_.empty()) {
+    Log(QStringLiteral("%1 dropped by the operator").arg(clients_.begin()->second->peer));
+    Drop(clients_.begin()->first);
+  }
+  return dropped;
+}
+
 bool StrategyFeedServer::listening() const { return server_->isListening() || refusing_; }
 
 quint16 StrategyFeedServer::port() const {

@@ -54,6 +54,9 @@ class StrategyFeedServer : public QObject {
   bool Start(QString& error);
   // Closes the listener and every client connection.
   void Stop();
+  // Closes every client connection at once; the port keeps listening, so
+  // clients can connect again. Returns how many were closed.
+  int DropClients();
 
   bool listening() const;
   // The port clients connect to (also when it refuses them).

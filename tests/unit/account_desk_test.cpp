@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "sim/account/server_directory.h"
 #include "core/cp949.h"
 #include "core/record_reader.h"
@@ -151,6 +153,66 @@ TEST_F(AccountDeskTest, SecondLoginWithTheSameIdForcesTheFirstOut) {
   ASSERT_EQ(other.sends.size(), 1u);
   EXPECT_EQ(other.sends[0].to, 3u);
   EXPECT_EQ(desk_->Sessions().size(), 2u);
+}
+
+TEST_F(AccountDeskTest, LoginAgainAfterTheFirstConnectionClosedForcesNobodyOut) {
+  struct Case {
+    const char* what;
+    // What happens to connection 1, logged in as demo, before 2 logs in.
+    std::function<void(AccountDesk&)> before;
+  };
+  const Case cases[] = {
+      {"closed while logged in", [](AccountDesk& desk) { desk.Disconnected(1); }},
+      {"forced out, then closed",
+       [](AccountDesk& desk) {
+         desk.ForceOut("demo");
+         desk.Disconnected(1);
+       }},
+      {"closed, then a late record from it",
+       [](AccountDesk& desk) {
+         desk.Disconnected(1);
+         desk.Handle(1, Login("demo", "demo1234"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    desk_->Connected(1, "127.0.0.1:5001");
+    desk_->Connected(2, "127.0.0.1:5002");
+    ASSERT_EQ(LoginCode(1, "demo", "demo1234"), "00");
+    c.before(*desk_);
+
+    const DeskOutcome out = desk_->Handle(2, Login("demo", "demo1234"));
+    ASSERT_EQ(out.sends.size(), 1u);  // the answer, and no FORCEDUP to anyone
+    EXPECT_EQ(out.sends[0].to, 2u);
+    EXPECT_EQ(Code(out.sends[0].record), "00");
+    EXPECT_FALSE(LogHas(out, "FORCEDUP"));
+    const std::vector<Session> sessions = desk_->Sessions();
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].connection, 2u);
+    // The operator's FORCEOUT reaches the one open login only.
+    const DeskOutcome forced = desk_->ForceOut("demo");
+    ASSERT_EQ(forced.sends.size(), 1u);
+    EXPECT_EQ(forced.sends[0].to, 2u);
+    desk_->Disconnected(2);
+  }
+}
+
+TEST_F(AccountDeskTest, RecordsFromAConnectionThatIsNotOpenGetNoReply) {
+  ASSERT_EQ(LoginCode(1, "demo", "demo1234"), "00");
+  desk_->Disconnected(1);
+  const std::pair<ConnectionId, AccountRecord> records[] = {
+      {1, Login("demo", "demo1234")},  // closed
+      {1, BuildServerListRequest()},
+      {9, Login("demo", "demo1234")},  // never connected
+  };
+  for (const auto& [from, record] : records) {
+    SCOPED_TRACE(from);
+    const DeskOutcome out = desk_->Handle(from, record);
+    EXPECT_TRUE(out.sends.empty());
+    EXPECT_TRUE(LogHas(out, "not open"));
+  }
+  EXPECT_TRUE(desk_->Sessions().empty());
+  EXPECT_TRUE(desk_->ForceOut("demo").sends.empty());
 }
 
 TEST_F(AccountDeskTest, ForceOutReachesOnlyTheMembersLoggedInConnection) {

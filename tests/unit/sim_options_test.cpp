@@ -129,7 +129,7 @@ TEST(SimOptionsTest, HelpNamesEveryOptionWithItsDefault) {
       "--control-port",        "--data-dir",    "default sim-data",    "--member-db",
       "--servers <n>",         "default 3",     "--notice",            "--version-file-version",
       "default 3.7",           "--web-delay-ms", "--web-status",       "--seed",
-      "--speed",               "--no-console",  "--exit-after",        "forceout <ID>",
+      "--speed",               "--no-console",  "--exit-after",        "forceout <ID>", "dropall",
       "--market-start <time>", "--market-end <time>", "--market-fault <mode>",
       "--strategy-fault <mode>", "--account-fault <mode>",
       // Every fault mode, with what it does.

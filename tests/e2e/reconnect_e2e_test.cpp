@@ -1,0 +1,88 @@
+// The client against a simulator that goes away and comes back on the same
+// ports: every connection is made again, the member is logged in again, the
+// lists move again, and the outage shows once.
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "model/market/market_tables.h"
+#include "support/sim_client.h"
+#include "support/simulator_process.h"
+
+namespace pex {
+namespace {
+
+using testing::SimClient;
+using testing::SimulatorProcess;
+
+const QString kSim = QStringLiteral(KIVOPEX_SIM_PATH);
+
+int CountLines(const QString& log, const QString& part) {
+  return static_cast<int>(log.count(part));
+}
+
+}  // namespace
+
+class ReconnectEndToEndTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void ARestartedSimulatorIsConnectedToAndLoggedInAgain() {
+    QTemporaryDir data;
+    const QStringList live = {QStringLiteral("--data-dir"), data.path(),
+                              QStringLiteral("--market-tick-ms"), QStringLiteral("200")};
+    auto sim = std::make_unique<SimulatorProcess>(kSim, live);
+    const ClientConfig config = testing::ConfigForSimulator(*sim);
+    QVERIFY(config.market_port > 0);
+    QStringList same_ports = live;
+    same_ports << QStringLiteral("--account-port") << QString::number(config.account_port)
+               << QStringLiteral("--market-port") << QString::number(config.market_port)
+               << QStringLiteral("--strategy-port") << QString::number(config.strategy_port)
+               << QStringLiteral("--web-port") << QString::number(sim->Port(QStringLiteral("web")));
+
+    SimClient client(config);
+    QVERIFY(client.Login());
+    MainWindow& window = *client.window;
+    const MarketFeed& market = window.market_feed();
+    QTRY_VERIFY_WITH_TIMEOUT(market.tables().Get(MarketTable::kFeatured).current.Is(kTagFeatured),
+                             15000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.strategy_combo()->count() > 0, 15000);
+
+    sim.reset();  // the service goes away
+    QTRY_VERIFY_WITH_TIMEOUT(market.health().stale(), 10000);
+    const MarketRecord kept = market.tables().Get(MarketTable::kFeatured).current;
+    QVERIFY(kept.Is(kTagFeatured));  // the last good lists stay
+    QTRY_VERIFY(window.connection_label()->isVisible());
+    QVERIFY(window.connection_label()->text().contains(QStringLiteral("시세 서버 연결 끊김")));
+
+    QTest::qWait(2500);  // a few attempts go unanswered meanwhile
+    sim = std::make_unique<SimulatorProcess>(kSim, same_ports);
+    QVERIFY(sim->Port(QStringLiteral("market")) == config.market_port);
+
+    // Back: records move the lists again and the marks go.
+    QTRY_VERIFY_WITH_TIMEOUT(!market.health().stale(), 40000);
+    QTRY_VERIFY_WITH_TIMEOUT(!(market.tables().Get(MarketTable::kFeatured).current == kept), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.strategy_combo()->count() > 0, 40000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.connection_label()->isVisible(), 40000);
+    // The member is logged in again on the new account connection.
+    QVERIFY(sim->WaitForLog(QRegularExpression(QStringLiteral("demo"))).hasMatch());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        window.event_log_view()->toPlainText().contains(QStringLiteral("관리서버 다시 로그인")),
+        40000);
+
+    // One box per feed for the whole outage, and one lost and one back line each.
+    QCOMPARE(client.fakes.prompter.errors.size(), 2);
+    const QString log = window.event_log_view()->toPlainText();
+    QCOMPARE(CountLines(log, QStringLiteral("시세 서버 연결 끊김")), 1);
+    QCOMPARE(CountLines(log, QStringLiteral("시세 서버 다시 연결")), 1);
+    QCOMPARE(CountLines(log, QStringLiteral("전략 서버 연결 끊김")), 1);
+    QCOMPARE(CountLines(log, QStringLiteral("전략 서버 다시 연결")), 1);
+    QVERIFY(client.fakes.prompter.informed.isEmpty());
+  }
+};
+
+}  // namespace pex
+
+QTEST_MAIN(pex::ReconnectEndToEndTest)
+#include "reconnect_e2e_test.moc"
