@@ -6,6 +6,7 @@
 #include <QTest>
 #include <memory>
 
+#include "gui/platform/fonts.h"
 #include "model/market/market_tables.h"
 #include "support/sim_client.h"
 #include "support/simulator_process.h"
@@ -22,12 +23,21 @@ int CountLines(const QString& log, const QString& part) {
   return static_cast<int>(log.count(part));
 }
 
+// With KIVOPEX_PICTURE_DIR set, the window is saved there as `name`: the
+// pictures of the README are made this way.
+void SavePicture(QWidget& window, const char* name) {
+  const QString dir = qEnvironmentVariable("KIVOPEX_PICTURE_DIR");
+  if (!dir.isEmpty()) window.grab().save(dir + QLatin1Char('/') + QLatin1String(name));
+}
+
 }  // namespace
 
 class ReconnectEndToEndTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { InstallKoreanFontSubstitutes(); }
+
   void ARestartedSimulatorIsConnectedToAndLoggedInAgain() {
     QTemporaryDir data;
     const QStringList live = {QStringLiteral("--data-dir"), data.path(),
@@ -57,6 +67,8 @@ class ReconnectEndToEndTest : public QObject {
     QVERIFY(window.connection_label()->text().contains(QStringLiteral("시세 서버 연결 끊김")));
 
     QTest::qWait(2500);  // a few attempts go unanswered meanwhile
+    window.show();
+    SavePicture(window, "reconnect-down.png");
     sim = std::make_unique<SimulatorProcess>(kSim, same_ports);
     QVERIFY(sim->Port(QStringLiteral("market")) == config.market_port);
 
@@ -79,6 +91,7 @@ class ReconnectEndToEndTest : public QObject {
     QCOMPARE(CountLines(log, QStringLiteral("전략 서버 연결 끊김")), 1);
     QCOMPARE(CountLines(log, QStringLiteral("전략 서버 다시 연결")), 1);
     QVERIFY(client.fakes.prompter.informed.isEmpty());
+    SavePicture(window, "reconnect-back.png");
   }
 };
 

@@ -293,8 +293,9 @@ void MainWindow::ShowConnectionState() {
   connection_label_->setText(lines.join(QStringLiteral("  |  ")));
   connection_label_->setVisible(!lines.isEmpty());
   // A stale list keeps its figures under a grey header that cannot be missed.
-  stock_grid_->model().SetFixedColor(market_.health().stale() ? kStaleHeaderColor
-                                                              : kHeaderColor);
+  const Color market_header = market_.health().stale() ? kStaleHeaderColor : kHeaderColor;
+  stock_grid_->model().SetFixedColor(market_header);
+  theme_grid_->model().SetFixedColor(market_header);
   strategy_grid_->model().SetFixedColor(strategy_.health().stale() ? kStaleHeaderColor
                                                                    : kHeaderColor);
   const bool counting = market_.health().stale() || strategy_.health().stale();
