@@ -28,11 +28,13 @@ void EnableShortKeepAlive(QAbstractSocket& socket) {
   const qintptr descriptor = socket.socketDescriptor();
   if (descriptor < 0) return;
 #ifdef Q_OS_WIN
-  // Idle time and interval in milliseconds; Windows gives up after 10 probes.
+  // Idle time and interval in milliseconds. Windows sends 10 probes before it
+  // gives up, so they come every 4 seconds to end within the same minute.
+  constexpr int kWindowsIntervalSeconds = 4;
   tcp_keepalive settings{};
   settings.onoff = 1;
   settings.keepalivetime = kIdleSeconds * 1000;
-  settings.keepaliveinterval = kIntervalSeconds * 1000;
+  settings.keepaliveinterval = kWindowsIntervalSeconds * 1000;
   DWORD returned = 0;
   WSAIoctl(static_cast<SOCKET>(descriptor), SIO_KEEPALIVE_VALS, &settings, sizeof settings,
            nullptr, 0, &returned, nullptr, nullptr);

@@ -32,6 +32,15 @@ using testing::SimulatorProcess;
 namespace {
 
 const QString kSimulator = QStringLiteral(KIVOPEX_SIM_PATH);
+
+// The faults are checked against the plain client, whose connections end at
+// their first error (reconnection is tested in reconnect_e2e_test.cpp and
+// the session tests).
+ClientConfig PlainConfig(SimulatorProcess& sim) {
+  ClientConfig config = ConfigForSimulator(sim);
+  config.reconnect = false;
+  return config;
+}
 const QString kConnectionError =
     QStringLiteral(" KIVO 관리서버에 연결할 수 없습니다. 잠시후 다시 접속하시기 바랍니다. ");
 
@@ -167,6 +176,56 @@ class FaultEndToEndTest : public QObject {
  private slots:
   void initTestCase() { InstallKoreanFontSubstitutes(); }
 
+  // With reconnection on: a refusing server and one that cuts every
+  // connection after half a record are tried again on the backoff schedule
+  // without a box per attempt, and whole records only ever reach the tables.
+  void MarketFeedFaultsWithReconnection_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("refuse") << QStringLiteral("refuse");
+    QTest::newRow("drop") << QStringLiteral("drop");
+    QTest::newRow("garbage") << QStringLiteral("garbage");
+  }
+
+  void MarketFeedFaultsWithReconnection() {
+    QFETCH(QString, mode);
+    SimulatorProcess sim(kSimulator, SimArguments("--market-fault", mode));
+    SimClient client(ConfigForSimulator(sim));
+    QVERIFY(client.Login());
+    MainWindow& window = *client.window;
+    const MarketFeed& market = window.market_feed();
+    const QStringList& errors = client.fakes.prompter.errors;
+    const auto log_count = [&](const QString& part) {
+      return static_cast<int>(window.event_log_view()->toPlainText().count(part));
+    };
+    if (mode == "refuse") {
+      // Attempts at about 1, 3 and 7 seconds: one box and one lost line for the outage.
+      QTRY_VERIFY_WITH_TIMEOUT(market.health().stale(), 5000);
+      QTest::qWait(4000);
+      QCOMPARE(errors.size(), 1);
+      QCOMPARE(log_count(QStringLiteral("시세 서버 연결 끊김")), 1);
+      QVERIFY(market.health().stale());
+      QVERIFY(market.tables().Get(MarketTable::kToday).current == MarketRecord{});
+    } else if (mode == "drop") {
+      // Each connection brings the day's lists whole, then half a record:
+      // the feed comes back after each cut, with a lost and a back line.
+      QTRY_VERIFY_WITH_TIMEOUT(log_count(QStringLiteral("시세 서버 다시 연결")) >= 1, 15000);
+      QVERIFY(log_count(QStringLiteral("시세 서버 연결 끊김")) >= 1);
+      QVERIFY(errors.size() <= log_count(QStringLiteral("시세 서버 연결 끊김")));
+      for (MarketTable table : {MarketTable::kToday, MarketTable::kFeatured, MarketTable::kTheme}) {
+        const MarketRecord& current = market.tables().Get(table).current;
+        QVERIFY(current == MarketRecord{} || ClassifyMarketRecord(current.bytes()) !=
+                                                 MarketRecordType::kUnknown);
+      }
+    } else {
+      // Garbage between good records is no loss: no box, no mark.
+      const MarketRecord featured = market.tables().Get(MarketTable::kFeatured).current;
+      QTRY_VERIFY_WITH_TIMEOUT(!(market.tables().Get(MarketTable::kFeatured).current == featured),
+                               15000);
+      QVERIFY(errors.isEmpty());
+      QVERIFY(!market.health().stale());
+    }
+  }
+
   void MarketFeedFaults_data() {
     AddFeedFaultRows();  // lists: the day's lists get through
   }
@@ -176,7 +235,7 @@ class FaultEndToEndTest : public QObject {
     QFETCH(int, error_boxes);
     QFETCH(bool, lists);
     SimulatorProcess sim(kSimulator, SimArguments("--market-fault", mode));
-    SimClient client(ConfigForSimulator(sim));
+    SimClient client(PlainConfig(sim));
     QVERIFY(client.Login());
     LoopProbe probe;
     MainWindow& window = *client.window;
@@ -301,7 +360,7 @@ class FaultEndToEndTest : public QObject {
     QFETCH(int, error_boxes);
     QFETCH(bool, lists);
     SimulatorProcess sim(kSimulator, SimArguments("--strategy-fault", mode));
-    SimClient client(ConfigForSimulator(sim));
+    SimClient client(PlainConfig(sim));
     QVERIFY(client.Login());
     LoopProbe probe;
     MainWindow& window = *client.window;
@@ -406,7 +465,7 @@ class FaultEndToEndTest : public QObject {
     QFETCH(QString, mode);
     QFETCH(bool, logs_in);
     SimulatorProcess sim(kSimulator, SimArguments("--account-fault", mode));
-    SimClient client(ConfigForSimulator(sim));
+    SimClient client(PlainConfig(sim));
     LoopProbe probe;
     const QStringList& informed = client.fakes.prompter.informed;
 

@@ -22,7 +22,7 @@ namespace pex::testing {
 class LoggedInWindow {
  public:
   LoggedInWindow()
-      : account_([](const AccountRequest& request) -> std::vector<AccountRecord> {
+      : account_([this](const AccountRequest& request) -> std::vector<AccountRecord> {
           if (request.type == ShortString::Of(kServerListRequest)) {
             ServerList list;
             list.names[0] = Utf8ToCp949("시험서버");
@@ -30,7 +30,7 @@ class LoggedInWindow {
             return {BuildServerListReply(list)};
           }
           if (request.type == ShortString::Of(kLoginMessage)) {
-            return {BuildResultReply(kLoginMessage, "00")};
+            return {BuildResultReply(kLoginMessage, login_reply)};
           }
           return {};
         }) {
@@ -64,6 +64,10 @@ class LoggedInWindow {
     market.Send(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
   }
 
+  ScriptedAccountPeer& account() { return account_; }
+
+  // The result code the account service answers a login with.
+  std::string login_reply = "00";
   FakeServices fakes;
   FakePeer market;
   FakePeer strategy;

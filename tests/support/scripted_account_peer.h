@@ -30,6 +30,12 @@ class ScriptedAccountPeer {
   void Push(const AccountRecord& record) {
     for (QTcpSocket* client : clients_) Write(client, record);
   }
+  // Closes every client's connection, as a restarting service would; the
+  // server goes on listening.
+  void DropClients() {
+    for (QTcpSocket* client : clients_) client->disconnectFromHost();
+    clients_.clear();
+  }
 
  private:
   struct Client {

@@ -114,6 +114,28 @@ class AlertsWindowTest : public QObject {
     QVERIFY(flash->isActive());
   }
 
+  void AccountConnectionLostLogsInAgainOrShowsTheRefusalOnce() {
+    LoggedInWindow rig;
+    QVERIFY(rig.logged_in);
+    QPlainTextEdit* log = rig.window->event_log_view();
+    rig.account().DropClients();
+    QTRY_VERIFY_WITH_TIMEOUT(log->toPlainText().contains(QStringLiteral("관리서버 다시 로그인")), 5000);
+    QVERIFY(rig.fakes.prompter.informed.isEmpty());
+
+    // Away, the password was changed: the refusal once, then the logged-out state.
+    rig.login_reply = "02";
+    rig.account().DropClients();
+    QTRY_COMPARE_WITH_TIMEOUT(rig.fakes.prompter.informed.size(), 1, 5000);
+    QCOMPARE(rig.fakes.prompter.informed[0],
+             QStringLiteral("비밀번호가 틀립니다. 확인후 다시 접속하시기 바랍니다."));
+    QVERIFY(rig.window->connection_label()->isVisible());
+    QVERIFY(rig.window->connection_label()->text().contains(QStringLiteral("관리서버 로그인 해제")));
+    rig.account().DropClients();
+    QTest::qWait(2500);  // past the next backoff steps: no more attempts, no more boxes
+    QCOMPARE(rig.fakes.prompter.informed.size(), 1);
+    QCOMPARE(log->toPlainText().count(QStringLiteral("관리서버 다시 로그인")), 1);
+  }
+
   void HistoryIsLoggedWithoutAlarm() {
     LoggedInWindow rig;
     QVERIFY(rig.logged_in);
