@@ -30,6 +30,14 @@ std::optional<double> ConnectionKeeper::ConnectionLost() {
   return delay;
 }
 
+std::optional<std::string> ConnectionKeeper::FeedLost(FeedHealth& health, DateTime now) {
+  std::optional<std::string> line = health.Lost(now);
+  if (const std::optional<double> delay = ConnectionLost()) {
+    health.RetryAt(now + *delay / 86400.0);
+  }
+  return line;
+}
+
 double ConnectionKeeper::SecondsToAttempt() const {
   return timer_.isActive() ? timer_.remainingTime() / 1000.0 : 0.0;
 }

@@ -5,7 +5,10 @@
 #include <QTimer>
 
 #include <optional>
+#include <string>
 
+#include "core/date_time.h"
+#include "model/connection/feed_health.h"
 #include "model/connection/reconnect_schedule.h"
 
 class QAbstractSocket;
@@ -28,6 +31,10 @@ class ConnectionKeeper : public QObject {
   // its delay in seconds; nothing when off. An attempt already scheduled
   // stands (a failure reported twice is one failure).
   std::optional<double> ConnectionLost();
+  // A feed's connection was lost at `now`: the next attempt is scheduled and
+  // `health` goes stale with the attempt's time. Returns the event-log line
+  // that starts an outage (nothing for a failed attempt within one).
+  std::optional<std::string> FeedLost(FeedHealth& health, DateTime now);
   // A whole record arrived: the next loss starts the schedule over.
   void RecordDelivered() { schedule_.RecordDelivered(); }
   // True while an attempt is scheduled.

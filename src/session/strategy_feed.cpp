@@ -68,13 +68,11 @@ void StrategyFeed::OnSocketError(QAbstractSocket::SocketError error) {
   qCDebug(StrategyLog) << "socket error" << error << socket_.errorString();
   const QString text = socket_.errorString();
   if (keeper_.enabled()) {
-    const DateTime now = clock_.Now();
     reader_->Reset();
-    if (const std::optional<std::string> lost = health_.Lost(now)) emit ConnectionLogged(*lost);
-    if (const std::optional<double> delay = keeper_.ConnectionLost()) {
-      qCDebug(StrategyLog) << "connecting again in" << *delay << "s";
-      health_.RetryAt(now + *delay / 86400.0);
+    if (const std::optional<std::string> lost = keeper_.FeedLost(health_, clock_.Now())) {
+      emit ConnectionLogged(*lost);
     }
+    qCDebug(StrategyLog) << "connecting again in" << keeper_.SecondsToAttempt() << "s";
     emit HealthChanged();
   }
   emit ConnectionLost(text);
