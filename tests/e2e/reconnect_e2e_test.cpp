@@ -1,12 +1,16 @@
 // The client against a simulator that goes away and comes back on the same
 // ports: every connection is made again, the member is logged in again, the
 // lists move again, and the outage shows once.
+#include <QHostAddress>
 #include <QPlainTextEdit>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "gui/platform/fonts.h"
+#include "model/account/account_record.h"
+#include "model/account/maintenance_rules.h"
 #include "model/market/market_tables.h"
 #include "support/sim_client.h"
 #include "support/simulator_process.h"
@@ -92,6 +96,42 @@ class ReconnectEndToEndTest : public QObject {
     QCOMPARE(CountLines(log, QStringLiteral("전략 서버 다시 연결")), 1);
     QVERIFY(client.fakes.prompter.informed.isEmpty());
     SavePicture(window, "reconnect-back.png");
+  }
+
+  void APasswordChangedWhileAwayIsRefusedOnceAndTheWindowSaysLoggedOut() {
+    SimulatorProcess sim(kSim, {QStringLiteral("--market-tick-ms"), QStringLiteral("200")});
+    SimClient client(testing::ConfigForSimulator(sim));
+    QVERIFY(client.Login());
+    MainWindow& window = *client.window;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        window.market_feed().tables().Get(MarketTable::kFeatured).current.Is(kTagFeatured), 15000);
+
+    // Meanwhile the member changes the password from another place.
+    QTcpSocket other;
+    other.connectToHost(QHostAddress::LocalHost,
+                        static_cast<quint16>(sim.Port(QStringLiteral("account"))));
+    QVERIFY(other.waitForConnected(5000));
+    const AccountRecord change =
+        ChangePasswordRequest({"demo", "demo1234", "newpass99", "newpass99"});
+    other.write(reinterpret_cast<const char*>(change.data()), static_cast<qint64>(change.size()));
+    QTRY_VERIFY_WITH_TIMEOUT(other.bytesAvailable() >= qint64(kAccountRecordSize), 5000);
+    QVERIFY(ResultCodeIs(std::span(reinterpret_cast<const std::uint8_t*>(other.readAll().constData()),
+                                   kAccountRecordSize),
+                         "00"));
+
+    // Every connection drops: the login sent again is refused, once.
+    sim.Command("dropall");
+    QTRY_COMPARE_WITH_TIMEOUT(client.fakes.prompter.informed.size(), 1, 15000);
+    QCOMPARE(client.fakes.prompter.informed[0],
+             QStringLiteral("비밀번호가 틀립니다. 확인후 다시 접속하시기 바랍니다."));
+    QTRY_VERIFY(window.connection_label()->text().contains(QStringLiteral("관리서버 로그인 해제")));
+    // The feeds go on.
+    const MarketRecord featured = window.market_feed().tables().Get(MarketTable::kFeatured).current;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(window.market_feed().tables().Get(MarketTable::kFeatured).current == featured), 15000);
+    QVERIFY(!window.market_feed().health().stale());
+    QTest::qWait(2000);
+    QCOMPARE(client.fakes.prompter.informed.size(), 1);
   }
 };
 
