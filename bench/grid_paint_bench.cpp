@@ -51,7 +51,7 @@ BENCHMARK(BM_RebuildAndRepaintMainGrid)->Unit(benchmark::kMillisecond);
 // The strip of the grid's view that row `row` covers, as the grid repaints it.
 QRegion RowStrip(AlignedGrid& grid, int row) {
   const QRect cell = grid.CellRect(0, row);
-  return QRegion(0, cell.top() - 2, grid.viewport()->width(), cell.height() + 4);
+  return QRegion(0, cell.top() - 1, grid.viewport()->width(), cell.height() + 2);
 }
 
 // A main grid filled with sixty rows, shown, as a running window has it.

@@ -515,7 +515,7 @@ void AlignedGridTest::changesRepaintOnlyTheirRowsAndMatchAFullRepaint() {
   PaintRecorder recorder(grid->viewport());
   const auto band = [&](int row) {
     const QRect cell = grid->CellRect(0, row);
-    return QRect(0, cell.top() - 2, grid->viewport()->width(), cell.height() + 4);
+    return QRect(0, cell.top() - 1, grid->viewport()->width(), cell.height() + 2);
   };
   // Each change, then the pixels of the old picture repainted in the recorded
   // region alone, against a full repaint of the new state.

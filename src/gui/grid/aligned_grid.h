@@ -107,7 +107,7 @@ class AlignedGrid : public QAbstractScrollArea {
  private:
   // Pixels above and below a row that its repaint covers: the grid line and
   // an owner's focus frame drawn around the row's cells.
-  static constexpr int kRowBandMargin = 2;
+  static constexpr int kRowBandMargin = 1;
 
   void OnModelChanged(GridChange change, CellArea area);
   // The strip of the view that row `row` covers, with kRowBandMargin; empty
