@@ -166,8 +166,22 @@ QRect AlignedGrid::RowBand(const GridGeometry& geometry, int row) const {
 
 void AlignedGrid::UpdateRow(int row) {
   if (row < 0) return;
-  const QRect band = RowBand(GridGeometry(model_, top_row_), row);
-  if (!band.isEmpty()) viewport()->update(band);
+  // Rows are collected and their strips worked out once per pass of the
+  // event loop: a list rebuild changes hundreds of cells in a row.
+  if (dirty_rows_.empty() || dirty_rows_.back() != row) dirty_rows_.push_back(row);
+  if (invalidation_pending_) return;
+  invalidation_pending_ = true;
+  QMetaObject::invokeMethod(this, &AlignedGrid::InvalidateDirtyRows, Qt::QueuedConnection);
+}
+
+void AlignedGrid::InvalidateDirtyRows() {
+  invalidation_pending_ = false;
+  const GridGeometry geometry(model_, top_row_);
+  for (int row : dirty_rows_) {
+    const QRect band = RowBand(geometry, row);
+    if (!band.isEmpty()) viewport()->update(band);
+  }
+  dirty_rows_.clear();
 }
 
 void AlignedGrid::UpdateScrollBar() {

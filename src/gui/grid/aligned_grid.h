@@ -113,8 +113,10 @@ class AlignedGrid : public QAbstractScrollArea {
   // The strip of the view that row `row` covers, with kRowBandMargin; empty
   // when the row is not in sight.
   QRect RowBand(const GridGeometry& geometry, int row) const;
-  // Repaints row `row` alone (nothing for -1 or a row out of sight).
+  // Repaints row `row` alone (nothing for -1 or a row out of sight), soon:
+  // the strips of all rows changed meanwhile are invalidated together.
   void UpdateRow(int row);
+  void InvalidateDirtyRows();
   void UpdateScrollBar();
   void PressAt(const QPoint& pos);
   void PaintCell(QPainter& painter, int col, int row, const QRect& rect);
@@ -134,6 +136,8 @@ class AlignedGrid : public QAbstractScrollArea {
   std::vector<CachedText> line_cache_;  // per cell, row-major; sized on first paint
   int top_row_ = 0;
   int current_row_shown_ = -1;  // the row last painted as the current one
+  std::vector<int> dirty_rows_;  // rows changed since the last invalidation
+  bool invalidation_pending_ = false;
   bool double_buffered_ = false;
 };
 
