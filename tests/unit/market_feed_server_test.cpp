@@ -18,30 +18,12 @@
 #include "model/market/market_rows.h"
 #include "model/market/market_tables.h"
 #include "sim/market/market_feed_server.h"
+#include "support/core_event_loop.h"
 
 namespace pex::sim {
 namespace {
 
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "market_feed_server_test";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
-
-// Runs the event loop until `done` holds, for at most `max_ms` (a bound, not a measurement).
-bool WaitUntil(const std::function<bool()>& done, int max_ms = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > max_ms) return false;
-    QEventLoop loop;
-    QTimer::singleShot(5, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
-}
+using testing::WaitUntil;
 
 // A client of the feed that joins what it reads into whole records.
 class FeedClient {
@@ -94,7 +76,7 @@ std::set<std::string> Codes(const MarketRecord& record) {
 
 class MarketFeedServerTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { App(); }
+  static void SetUpTestSuite() { testing::CoreApp(); }
 
   static MarketFeedOptions LiveOptions() {
     MarketFeedOptions o;

@@ -29,30 +29,12 @@
 #include "sim/market/live_market.h"
 #include "sim/market/market_feed_server.h"
 #include "sim/strategy/strategy_feed_server.h"
+#include "support/core_event_loop.h"
 
 namespace pex::sim {
 namespace {
 
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "sim_services_test";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
-
-// Runs the event loop until `done` holds, for at most `max_ms` (a bound, not a measurement).
-bool WaitUntil(const std::function<bool()>& done, int max_ms = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > max_ms) return false;
-    QEventLoop loop;
-    QTimer::singleShot(5, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
-}
+using testing::WaitUntil;
 
 // A reply's lines, or its last line, as gtest can print them.
 std::string Lines(const QStringList& reply) { return reply.join(QLatin1Char('\n')).toStdString(); }
@@ -124,7 +106,7 @@ class Peer {
 // market; each on a free port.
 class SimServices : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { App(); }
+  static void SetUpTestSuite() { testing::CoreApp(); }
 
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());

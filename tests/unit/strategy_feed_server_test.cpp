@@ -17,30 +17,12 @@
 #include "model/strategy/strategy_rows.h"
 #include "sim/market/market_model.h"
 #include "sim/strategy/strategy_feed_server.h"
+#include "support/core_event_loop.h"
 
 namespace pex::sim {
 namespace {
 
-QCoreApplication& App() {
-  static int argc = 1;
-  static char name[] = "strategy_feed_server_test";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  return app;
-}
-
-// Runs the event loop until `done` holds, for at most `max_ms` (a bound, not a measurement).
-bool WaitUntil(const std::function<bool()>& done, int max_ms = 10000) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > max_ms) return false;
-    QEventLoop loop;
-    QTimer::singleShot(5, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return true;
-}
+using testing::WaitUntil;
 
 void Pause(int ms) { WaitUntil([] { return false; }, ms); }
 
@@ -112,7 +94,7 @@ QByteArray StrategyRequestBytes(std::int32_t index) {
 
 class StrategyFeedServerTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { App(); }
+  static void SetUpTestSuite() { testing::CoreApp(); }
 
   static StrategyFeedOptions FreePort() {
     StrategyFeedOptions o;
