@@ -72,7 +72,9 @@ CommandLineOutcome ParseClientCommandLine(const QStringList& arguments, ClientCo
       QStringLiteral("settings"),
 #ifdef Q_OS_WIN
       QStringLiteral("Settings file to use (default: the registry key "
-                     "HKEY_LOCAL_MACHINE\\SOFTWARE\\KivoSystem\\KivoPex)."),
+                     "HKEY_CURRENT_USER\\Software\\KivoSystem\\KivoPex, which takes over the "
+                     "values under HKEY_LOCAL_MACHINE\\SOFTWARE\\KivoSystem\\KivoPex while it "
+                     "does not exist)."),
 #else
       QStringLiteral("Settings file to use (default: KivoSystem/KivoPex.ini in the user's "
                      "config folder)."),
@@ -128,12 +130,21 @@ CommandLineOutcome ParseClientCommandLine(const QStringList& arguments, ClientCo
       QStringLiteral("broker-screenshot"),
       QStringLiteral("Save a picture of the simulated broker window to this PNG file (default none)."),
       QStringLiteral("file"));
+  const QCommandLineOption rows_file(
+      QStringLiteral("save-rows"),
+      QStringLiteral("Save the stock list's texts (a line per row, tab-separated) to this file "
+                     "when the main window's picture is due (default none)."),
+      QStringLiteral("file"));
+  const QCommandLineOption accept_update(
+      QStringLiteral("accept-update"),
+      QStringLiteral("Answer yes when a newer version is offered (default: ask)."));
   // The service options first, then those of unattended runs.
   parser.addOptions({help, version, account_host, account_port, market_port, strategy_host,
                      strategy_port, web_base, settings_file, timeout, no_reconnect, auto_connect,
                      login_shot,
                      main_shot, shot_delay, quit_after});
-  parser.addOptions({simulated_broker, demo_tab, demo_strategy, demo_double_click, broker_shot});
+  parser.addOptions({simulated_broker, demo_tab, demo_strategy, demo_double_click, broker_shot,
+                     rows_file, accept_update});
 
   if (!parser.parse(arguments)) {
     output = parser.errorText();
@@ -183,6 +194,8 @@ CommandLineOutcome ParseClientCommandLine(const QStringList& arguments, ClientCo
     return CommandLineOutcome::kExitError;
   }
   demo.broker_screenshot = parser.value(broker_shot);
+  demo.rows_file = parser.value(rows_file);
+  demo.accept_update = parser.isSet(accept_update);
   if (parser.isSet(simulated_broker)) {
     demo.simulated_broker = parser.value(simulated_broker).toInt(&ok);
     if (!ok || demo.simulated_broker < 1 || demo.simulated_broker > 10) {

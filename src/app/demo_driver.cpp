@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QSaveFile>
 #include <cstdio>
 
 #include <algorithm>
@@ -15,6 +16,23 @@ namespace {
 void Save(QWidget* widget, const QString& path) {
   const bool ok = widget->grab().save(path, "PNG");
   std::fprintf(stderr, "%s %s\n", ok ? "screenshot written:" : "screenshot failed:",
+               path.toLocal8Bit().constData());
+}
+
+// The list's cell texts, one row per line, cells separated by tabs.
+void SaveRows(const GridModel& grid, const QString& path) {
+  QSaveFile file(path);
+  bool ok = file.open(QIODevice::WriteOnly);
+  for (int row = 0; ok && row < grid.RowCount(); ++row) {
+    QByteArray line;
+    for (int col = 0; col < grid.ColCount(); ++col) {
+      if (col > 0) line += '\t';
+      line += QByteArray::fromStdString(grid.Cell(col, row));
+    }
+    ok = file.write(line + '\n') >= 0;
+  }
+  ok = ok && file.commit();
+  std::fprintf(stderr, "%s %s\n", ok ? "rows written:" : "rows failed:",
                path.toLocal8Bit().constData());
 }
 
@@ -63,9 +81,12 @@ void DemoDriver::MainWindowShown(QWidget* broker) {
       emit client_.main_window().stock_grid()->DblClick(options_.double_click_row);
     });
   }
-  if (options_.main_screenshot.isEmpty()) return;
+  if (options_.main_screenshot.isEmpty() && options_.rows_file.isEmpty()) return;
   QTimer::singleShot(options_.main_delay_ms, this, [this, broker] {
-    Save(&client_.main_window(), options_.main_screenshot);
+    if (!options_.main_screenshot.isEmpty()) Save(&client_.main_window(), options_.main_screenshot);
+    if (!options_.rows_file.isEmpty()) {
+      SaveRows(client_.main_window().stock_grid()->model(), options_.rows_file);
+    }
     if (broker != nullptr && !options_.broker_screenshot.isEmpty()) {
       Save(broker, options_.broker_screenshot);
     }

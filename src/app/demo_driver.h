@@ -4,6 +4,8 @@
 #include <QString>
 #include <QTimer>
 
+#include "gui/platform/prompter.h"
+
 namespace pex {
 
 class Client;
@@ -22,11 +24,25 @@ struct DemoOptions {
   int strategy = -1;         // a strategy to choose once the list is in
   int double_click_row = 0;  // a main-grid row to double-click before the picture
   QString broker_screenshot; // PNG of the simulated broker window, empty for none
+  QString rows_file;         // the stock list's texts, saved with the main window's picture
+  bool accept_update = false;  // answer yes when a newer version is offered
 
   bool active() const {
     return auto_connect || !login_screenshot.isEmpty() || !main_screenshot.isEmpty() ||
-           tab >= 0 || strategy >= 0 || double_click_row > 0;
+           !rows_file.isEmpty() || tab >= 0 || strategy >= 0 || double_click_row > 0;
   }
+};
+
+// Answers yes to the update question and passes every other box on.
+class UpdateAcceptingPrompter : public Prompter {
+ public:
+  explicit UpdateAcceptingPrompter(Prompter& boxes) : boxes_(boxes) {}
+  void Inform(QWidget* parent, const QString& text) override { boxes_.Inform(parent, text); }
+  bool Ask(QWidget*, const QString&) override { return true; }
+  void ShowError(QWidget* parent, const QString& text) override { boxes_.ShowError(parent, text); }
+
+ private:
+  Prompter& boxes_;
 };
 
 class DemoDriver : public QObject {

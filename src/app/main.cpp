@@ -10,6 +10,8 @@
 #include "session/qt_settings_store.h"
 #include "model/broker/simulated_broker.h"
 #include "model/broker/simulated_desktop.h"
+#include "model/settings/inherited_store.h"
+#include "model/settings/preferences.h"
 #include "gui/platform/alarm_player.h"
 #include "gui/platform/fonts.h"
 #include "session/lifecycle.h"
@@ -18,6 +20,10 @@
 #include "gui/broker/simulated_broker_window.h"
 #include "gui/platform/url_opener.h"
 #include "gui/platform/qt_update_platform.h"
+
+#ifdef Q_OS_WIN
+#include "model/broker/win32_window_system.h"
+#endif
 
 int main(int argc, char* argv[]) {
   pex::ClientConfig config = pex::ClientConfig::Defaults();
@@ -44,28 +50,46 @@ int main(int argc, char* argv[]) {
   pex::InstallKoreanFontSubstitutes();
 
   pex::QtPrompter prompter;
-  pex::QtUpdatePlatform update(prompter, config.download_timeout_ms);
-  pex::QtSettingsStore settings(config.settings_file.empty()
-                                    ? pex::QtSettingsStore::DefaultPath()
-                                    : QString::fromStdString(config.settings_file));
+  pex::UpdateAcceptingPrompter accepting_prompter(prompter);
+  pex::QtUpdatePlatform update(demo.accept_update ? static_cast<pex::Prompter&>(accepting_prompter)
+                                                  : prompter,
+                               config.download_timeout_ms);
+  // A settings file named on the command line is used as it is. The default
+  // store takes over an earlier installation's values where it has none yet
+  // (on Windows the per-user key after the machine-wide one; elsewhere there
+  // is no earlier store and this changes nothing).
+  pex::QtSettingsStore own_settings(config.settings_file.empty()
+                                        ? pex::QtSettingsStore::DefaultPath()
+                                        : QString::fromStdString(config.settings_file));
+  std::unique_ptr<pex::QtSettingsStore> earlier_settings;
+  std::unique_ptr<pex::InheritedStore> inherited_settings;
+  pex::KeyValueStore* settings = &own_settings;
+  const QString earlier_path = pex::QtSettingsStore::EarlierInstallationPath();
+  if (config.settings_file.empty() && !earlier_path.isEmpty()) {
+    earlier_settings = std::make_unique<pex::QtSettingsStore>(earlier_path);
+    inherited_settings = std::make_unique<pex::InheritedStore>(own_settings, *earlier_settings,
+                                                               pex::PreferenceValueNames());
+    settings = inherited_settings.get();
+  }
   pex::SystemClock clock;
   pex::Lifecycle lifecycle;
-  pex::QtAlarmPlayer alarm(clock);
-  // No broker program's windows can be reached on this platform: the link
-  // searches a simulated desktop, empty unless a demo broker screen is asked for.
-  // WINDOWS: the real broker programs' windows are reached through
-  // pex::Win32WindowSystem (hts/win32_window_system.h, built on Windows only).
-  // Under #ifdef Q_OS_WIN this is the place to hand it to the link instead of
-  // the simulated desktop, keeping the simulated desktop when a demo broker
-  // screen is asked for.
+  const std::unique_ptr<pex::AlarmPlayer> alarm = pex::MakePlatformAlarmPlayer(clock);
+  // The broker link reaches the broker programs' windows on Windows; elsewhere,
+  // and for a demo broker screen, it searches a simulated desktop (empty
+  // unless a demo broker screen is asked for).
   pex::SimulatedDesktop desktop;
   std::optional<pex::SimulatedBrokerScreen> broker_screen;
   if (demo.simulated_broker > 0) {
     broker_screen = pex::AddSimulatedBrokerScreen(desktop, demo.simulated_broker);
   }
+  pex::WindowSystem* windows = &desktop;
+#ifdef Q_OS_WIN
+  pex::Win32WindowSystem win32_windows;
+  if (!broker_screen) windows = &win32_windows;
+#endif
   pex::DesktopUrlOpener urls;
-  const pex::ClientServices services{&prompter, &update, &settings, &clock,
-                                     &lifecycle, &alarm,  &desktop,  &urls};
+  const pex::ClientServices services{&prompter,  &update,     settings,   &clock,
+                                     &lifecycle, alarm.get(), windows,    &urls};
 
   pex::Client client(config, services);
   pex::MainWindow& window = client.main_window();

@@ -32,9 +32,13 @@ QtSettingsStore::QtSettingsStore(const QString& path)
 QtSettingsStore::~QtSettingsStore() = default;
 
 QString QtSettingsStore::DefaultPath() {
-  if (kHasRegistry) return QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\KivoSystem");
+  if (kHasRegistry) return QStringLiteral("HKEY_CURRENT_USER\\Software\\KivoSystem");
   return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
          QStringLiteral("/KivoSystem/KivoPex.ini");
+}
+
+QString QtSettingsStore::EarlierInstallationPath() {
+  return kHasRegistry ? QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\KivoSystem") : QString();
 }
 
 bool QtSettingsStore::Readable() const { return settings_->status() == QSettings::NoError; }

@@ -20,9 +20,12 @@ class QtSettingsStore : public KeyValueStore {
   explicit QtSettingsStore(const QString& path);
   ~QtSettingsStore() override;
 
-  // Windows: HKEY_LOCAL_MACHINE\SOFTWARE\KivoSystem (values in its subkey
+  // Windows: HKEY_CURRENT_USER\Software\KivoSystem (values in its subkey
   // KivoPex). Elsewhere: <user config folder>/KivoSystem/KivoPex.ini
   static QString DefaultPath();
+  // Windows: HKEY_LOCAL_MACHINE\SOFTWARE\KivoSystem, where earlier
+  // installations kept the values. Elsewhere: empty.
+  static QString EarlierInstallationPath();
   // True for a registry path on Windows; always false elsewhere.
   static bool IsRegistryPath(const QString& path);
 

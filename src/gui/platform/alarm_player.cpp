@@ -4,13 +4,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace pex {
 namespace {
 
 const QString kAlarmFile = QStringLiteral("alarm.wav");
 constexpr int kUnknownClipMs = 1000;
+
+int ClipLengthMs(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return kUnknownClipMs;
+  const QByteArray bytes = file.readAll();
+  return WavDurationMs(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                 static_cast<std::size_t>(bytes.size())))
+      .value_or(kUnknownClipMs);
+}
 
 }  // namespace
 
@@ -28,30 +36,19 @@ QString InstalledDataDir() {
                          QStringLiteral(KIVOPEX_DATA_FROM_BIN));
 }
 
-void QtAlarmPlayer::Load(const QString& path) {
-  QFile file(path);
-  std::optional<int> duration;
-  if (file.open(QIODevice::ReadOnly)) {
-    const QByteArray bytes = file.readAll();
-    duration = WavDurationMs(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                       static_cast<std::size_t>(bytes.size())));
-  }
-  gate_ = std::make_unique<ClipGate>(duration.value_or(kUnknownClipMs));
-  effect_ = std::make_unique<QSoundEffect>();
-  effect_->setSource(QUrl::fromLocalFile(path));
-  loaded_path_ = path;
-}
-
-void QtAlarmPlayer::PlayAlarm() {
+void SoundFileAlarmPlayer::PlayAlarm() {
   const QString path = FindAlarmFile(QDir::currentPath(), InstalledDataDir());
   if (path.isEmpty()) {
     QApplication::beep();
     return;
   }
-  if (path != loaded_path_) Load(path);
+  const bool changed = path != loaded_path_;
+  if (changed) {
+    gate_ = std::make_unique<ClipGate>(ClipLengthMs(path));
+    loaded_path_ = path;
+  }
   if (!gate_->TryStart(clock_.Now())) return;
-  if (effect_->status() == QSoundEffect::Error) return;  // no audio device: silence
-  effect_->play();
+  PlayFile(path, changed);
 }
 
 }  // namespace pex

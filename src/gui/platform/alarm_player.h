@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSoundEffect>
 #include <QString>
 #include <memory>
 
@@ -21,26 +20,33 @@ class AlarmPlayer {
 QString FindAlarmFile(const QString& current_dir, const QString& installed_dir);
 
 // The folder where the installation puts the client's data, found from the
-// folder of the running program (<prefix>/bin/../share/kivopex).
+// folder of the running program: <prefix>/bin/../share/kivopex on Linux, the
+// program's own folder on Windows.
 QString InstalledDataDir();
 
 // Plays "alarm.wav" of the current directory, or else the installed one
-// (FindAlarmFile), without waiting for it. A play
-// asked for while the previous one still sounds is skipped (judged by the
-// clip's length, since the sound device may never report the end). Without
-// the file, the system beep stands in; without an audio device it is silent.
-class QtAlarmPlayer : public AlarmPlayer {
+// (FindAlarmFile), without waiting for it. A play asked for while the
+// previous one still sounds is skipped (judged by the clip's length, since
+// the sound device may never report the end). Without the file, the system's
+// default sound stands in. How a file is played is the platform's part.
+class SoundFileAlarmPlayer : public AlarmPlayer {
  public:
-  explicit QtAlarmPlayer(const Clock& clock) : clock_(clock) {}
-  void PlayAlarm() override;
+  explicit SoundFileAlarmPlayer(const Clock& clock) : clock_(clock) {}
+  void PlayAlarm() final;
+
+ protected:
+  // Starts `path` and returns at once; called only while no earlier play of
+  // the clip still sounds. `path_changed` says that the file is not the one
+  // of the previous call.
+  virtual void PlayFile(const QString& path, bool path_changed) = 0;
 
  private:
-  void Load(const QString& path);
-
   const Clock& clock_;
   QString loaded_path_;
-  std::unique_ptr<QSoundEffect> effect_;
   std::unique_ptr<ClipGate> gate_;
 };
+
+// Creates the player of this platform: QSoundEffect, or PlaySoundW on Windows.
+std::unique_ptr<AlarmPlayer> MakePlatformAlarmPlayer(const Clock& clock);
 
 }  // namespace pex

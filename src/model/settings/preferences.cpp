@@ -67,6 +67,10 @@ SettingsResult SavePassword(KeyValueStore& store, const std::string& password) {
   return WriteAll(store, {{"PassWord", password}});
 }
 
+std::vector<std::string> PreferenceValueNames() {
+  return {"UserID", "PassWord", "ServerNo", "FontSize", "HtsWin", "AutoReconnect"};
+}
+
 bool ReadReconnectPreference(const KeyValueStore& store) {
   const std::optional<std::string> value = store.Read("AutoReconnect");
   return !value || Trim(*value) != "0";

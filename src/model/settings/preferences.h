@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "model/settings/key_value_store.h"
 
@@ -36,6 +37,9 @@ SettingsResult SavePassword(KeyValueStore& store, const std::string& password);
 // "AutoReconnect": whether dropped connections are connected again. A missing
 // value, or any text but "0", reads as on.
 bool ReadReconnectPreference(const KeyValueStore& store);
+
+// The names of every value the client keeps, as written.
+std::vector<std::string> PreferenceValueNames();
 
 // Decimal text to an integer: an optional sign and digits, nothing else, within
 // the 32-bit range; anything else reads as 0.
