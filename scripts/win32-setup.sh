@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Installs what the Win32 cross build and its tests need: the MinGW-w64 cross
-# compiler, Wine (64-bit), a virtual display and GoogleTest's sources (built
-# with the cross compiler). Quick and silent when everything is there; works
-# as root (CI) or with sudo.
+# Installs what the Windows cross builds and their tests need: the MinGW-w64
+# cross compiler, Wine (64-bit), a virtual display, GoogleTest's sources
+# (built with the cross compiler), NSIS for the installer, the Korean fonts
+# for the Wine prefix, ImageMagick's `import` for pictures of the screen and
+# dpkg-dev for Qt's source package. Quick and silent when everything is there;
+# works as root (CI) or with sudo.
 set -euo pipefail
 
 packages=(
   cmake ninja-build
   g++-mingw-w64-x86-64 wine64 xvfb xauth googletest
+  nsis fonts-nanum imagemagick dpkg-dev
 )
 
 missing=()

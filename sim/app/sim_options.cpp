@@ -122,6 +122,11 @@ SimCommandLineOutcome ParseSimCommandLine(const QStringList& arguments, SimOptio
       QStringLiteral("Version in the first line of /exe/VersionInfo.txt (default %1).")
           .arg(options.published_version),
       QStringLiteral("v"), options.published_version);
+  const QCommandLineOption setup_program(
+      QStringLiteral("setup-program"),
+      QStringLiteral("Serve this file as the setup program, e.g. the Windows installer "
+                     "KivoPexSetup.exe (default: a small stand-in that installs nothing)."),
+      QStringLiteral("file"));
   const QCommandLineOption web_delay(
       QStringLiteral("web-delay-ms"),
       QStringLiteral("Fault: the web server waits this long before each answer (default %1).")
@@ -183,7 +188,7 @@ SimCommandLineOutcome ParseSimCommandLine(const QStringList& arguments, SimOptio
       QStringLiteral("Stop by itself after this many seconds (default 0: run until stopped)."),
       QStringLiteral("seconds"), QString::number(options.exit_after_s));
   parser.addOptions({help, account_port, web_port, market_port, strategy_port, control_port,
-                     data_dir, member_db, servers, notice, drop_account, version, web_delay,
+                     data_dir, member_db, servers, notice, drop_account, version, setup_program, web_delay,
                      web_status, seed, speed, market_scenario, market_tick, market_start,
                      market_end, market_fault, strategy_fault, account_fault, no_console,
                      exit_after});
@@ -281,6 +286,7 @@ SimCommandLineOutcome ParseSimCommandLine(const QStringList& arguments, SimOptio
   }
   // Taken as given: blanks around it, or an empty line, try the client's update check.
   options.published_version = parser.value(version);
+  options.setup_program = parser.value(setup_program);
   options.data_dir = parser.value(data_dir);
   if (parser.isSet(member_db)) options.member_db = parser.value(member_db);
   options.notice = parser.value(notice);

@@ -32,6 +32,7 @@ struct SimOptions {
   bool drop_account_connections = false;
 
   QString published_version = QString::fromLatin1(kDefaultPublishedVersion);
+  QString setup_program;  // a file to serve as the setup program; empty: a stand-in
   int web_delay_ms = 0;
   int web_status = 0;  // 0: serve normally
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -97,7 +98,18 @@ bool Simulator::StartWebServer(QString& error) {
   WebFaults faults;
   faults.delay_ms = options_.web_delay_ms;
   faults.forced_status = options_.web_status;
-  web_ = new WebServer(BuildKivoWebSite(options_.published_version.toStdString()), faults, this);
+  std::optional<std::string> setup;
+  if (!options_.setup_program.isEmpty()) {
+    QFile file(options_.setup_program);
+    if (!file.open(QIODevice::ReadOnly)) {
+      error = QStringLiteral("cannot read the setup program %1: %2")
+                  .arg(options_.setup_program, file.errorString());
+      return false;
+    }
+    setup = file.readAll().toStdString();
+  }
+  web_ = new WebServer(BuildKivoWebSite(options_.published_version.toStdString(), std::move(setup)),
+                       faults, this);
   if (!web_->Listen(static_cast<quint16>(options_.web_port), error)) return false;
   PrintListening("web", web_->port());
   return true;

@@ -184,10 +184,13 @@ std::string BuildManualPdf(std::string_view version) {
   return pdf;
 }
 
-WebSite BuildKivoWebSite(std::string_view published_version) {
+WebSite BuildKivoWebSite(std::string_view published_version,
+                         std::optional<std::string> setup_program) {
   WebSite site;
   site[kVersionFilePath] = {"text/plain", VersionFile(published_version)};
-  site[kSetupProgramPath] = {"application/octet-stream", SetupProgram(published_version)};
+  site[kSetupProgramPath] = {"application/octet-stream",
+                             setup_program ? std::move(*setup_program)
+                                           : SetupProgram(published_version)};
   site[kManualPath] = {"application/pdf", BuildManualPdf(published_version)};
   site[kUsagePath] = {"text/html; charset=utf-8", kUsagePage};
   site[kChatRoomGuidePath] = {"text/html; charset=utf-8", kChatRoomPage};

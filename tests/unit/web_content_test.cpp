@@ -83,6 +83,14 @@ TEST(WebContentTest, SiteServesEveryDocumentTheClientAsksFor) {
             std::string::npos);
 }
 
+TEST(WebContentTest, AGivenSetupProgramIsServedByteForByte) {
+  std::string installer("MZ\0\x90\xff installer", 15);
+  const WebSite site = BuildKivoWebSite("3.8", installer);
+  const WebDocument& setup = site.find(std::string_view(kSetupProgramPath))->second;
+  EXPECT_EQ(setup.body, installer);
+  EXPECT_EQ(setup.content_type, "application/octet-stream");
+}
+
 TEST(WebContentTest, VersionFileKeepsTheVersionAsGiven) {
   // Blanks and empty versions are for trying the client's update check.
   for (const char* version : {" 3.7 ", "", "3.10"}) {

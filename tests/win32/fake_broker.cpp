@@ -175,7 +175,7 @@ int Run(HINSTANCE instance) {
     }
   }
   LocalFree(argv);
-  if (report_path.empty() || ready_event.empty() || lifetime_seconds < 1) return 2;
+  if (report_path.empty() || lifetime_seconds < 1) return 2;
 
   RegisterClasses(instance);
   struct Decoy {
@@ -212,10 +212,12 @@ int Run(HINSTANCE instance) {
   std::fprintf(report, "end\n");
   if (std::fclose(report) != 0) return 4;
 
-  HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, ready_event.c_str());
-  if (ready == nullptr) return 5;
-  SetEvent(ready);
-  CloseHandle(ready);
+  if (!ready_event.empty()) {
+    HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, ready_event.c_str());
+    if (ready == nullptr) return 5;
+    SetEvent(ready);
+    CloseHandle(ready);
+  }
 
   // Runs until told (WM_QUIT) or until its time is up.
   const UINT_PTR lifetime_timer =

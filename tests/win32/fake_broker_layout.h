@@ -9,12 +9,12 @@
 namespace pex::fake_broker {
 
 // Command line:
-//   fake_broker.exe --report FILE --ready EVENT [--omit 1,8] [--duplicate 3]
+//   fake_broker.exe --report FILE [--ready EVENT] [--omit 1,8] [--duplicate 3]
 //                   [--lifetime SECONDS]
 // builds one broker program (a top-level frame with its screen) for each
 // entry 1..10 of the screen table, leaving out the --omit entries and
 // building the --duplicate entries twice, writes FILE, sets the named event
-// EVENT and runs until WM_QUIT reaches its main thread or SECONDS (default
+// EVENT (when given; a script waits for the "end" line of FILE instead) and runs until WM_QUIT reaches its main thread or SECONDS (default
 // 120) have passed.
 //
 // FILE, one window set a line, handles as decimal numbers:
