@@ -14,6 +14,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+if [ -z "${DISPLAY:-}" ]; then
+  echo "no display: running on a virtual display and logging in by itself"
+  exec xvfb-run -a -s "-screen 0 1600x1024x24" env KIVOPEX_UNATTENDED=1 "$0" "$@"
+fi
 source scripts/lib/wine-prefix.sh
 
 scripts/windows-build.sh
@@ -39,15 +43,18 @@ session() {  # session CLIENT-ARGS...: the fake broker, the registry values, the
   (cd "$run" && "$wine_run" "$root/$build/src/kivopex.exe" "$@")
 }
 
-if [ -n "${DISPLAY:-}" ]; then
+if [ -z "${KIVOPEX_UNATTENDED:-}" ]; then
   session "$@"
 else
-  echo "no display: running on a virtual display and logging in by itself"
-  export -f session
-  export root build run
-  xvfb-run -a -s "-screen 0 1280x800x24" bash -c '
-    session --auto-connect --double-click-row 1 --screenshot-delay 8000 --quit-after-screenshot \
-      --screenshot "Z:${root//\//\\}\\docs\\windows-client.png" "$@"
-    import -window root "$root/docs/windows-broker.png"' bash "$@"
+  # The screen is taken twice: with the main window up and its lists filled,
+  # and after the double click, which brings the broker program up.
+  session --auto-connect --double-click-row 1 --screenshot-delay 10000 --quit-after-screenshot \
+    --screenshot "Z:${run//\//\\}\\main-window.png" "$@" &
+  client=$!
+  for _ in $(seq 600); do grep -q "login demo .*accepted" "$run/sim.log" && break; sleep 0.1; done
+  sleep 6
+  import -window root "$root/docs/windows-client.png"
+  wait $client
+  import -window root "$root/docs/windows-broker.png"
   echo "pictures: $root/docs/windows-client.png $root/docs/windows-broker.png"
 fi

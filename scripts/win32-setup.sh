@@ -10,8 +10,12 @@ set -euo pipefail
 packages=(
   cmake ninja-build
   g++-mingw-w64-x86-64 wine64 xvfb xauth googletest
-  nsis fonts-nanum imagemagick dpkg-dev
+  nsis fonts-nanum fonts-wine imagemagick dpkg-dev locales
 )
+
+# Wine runs the programs in the Korean locale (code page 949); the C library
+# needs that locale too, or Wine cannot name files and folders in Korean.
+have_korean_locale() { locale -a 2>/dev/null | grep -qix 'ko_KR.utf8'; }
 
 missing=()
 for p in "${packages[@]}"; do
@@ -19,11 +23,18 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+add_korean_locale() {
+  have_korean_locale || $sudo localedef -i ko_KR -f UTF-8 ko_KR.UTF-8
+}
+if [ ${#missing[@]} -eq 0 ]; then
+  add_korean_locale
+  exit 0
+fi
+
 echo "Installing: ${missing[*]}" >&2
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
   "${missing[@]}" >/dev/null
+add_korean_locale

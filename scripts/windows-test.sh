@@ -15,7 +15,7 @@ trap 'timeout 30 "$wineserver" -k 2>/dev/null || true' EXIT
 
 # One X display for all tests, and a program that keeps Wine's session up
 # between them (see scripts/win32-test.sh).
-timeout 1800 xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+timeout 1800 xvfb-run -a -s "-screen 0 1600x1024x24" sh -c '
   build=$1 wineserver=$2; shift 2
   timeout 300 "$build/wine-run.sh" "$build/tests/win32/hold_session.exe" 0
   "$build/wine-run.sh" "$build/tests/win32/hold_session.exe" 1800 &

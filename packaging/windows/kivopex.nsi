@@ -2,6 +2,7 @@
 ; ALARM (alarm.wav), ICON and OUTFILE (packaging/windows/CMakeLists.txt).
 ; /S installs silently into the default folder; /D=<folder> picks another.
 Unicode true
+Target amd64-unicode  ; a 64-bit installer for the 64-bit program
 SetCompressor /SOLID lzma
 !include "MUI2.nsh"
 
@@ -18,6 +19,7 @@ ShowInstDetails show
 VIProductVersion "${VERSION}.0.0"
 VIAddVersionKey /LANG=1042 "ProductName" "${PRODUCT}"
 VIAddVersionKey /LANG=1042 "CompanyName" "KivoSystem"
+VIAddVersionKey /LANG=1042 "LegalCopyright" "KivoSystem"
 VIAddVersionKey /LANG=1042 "FileDescription" "${PRODUCT} 설치"
 VIAddVersionKey /LANG=1042 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1042 "ProductVersion" "${VERSION}"

@@ -31,7 +31,39 @@ std::wstring Widen(const std::string& utf8) {
   return wide;
 }
 
+// A frame shows, in large type, what its screen's code box holds, so that a
+// picture of the screen shows the code a client typed.
+constexpr wchar_t kCodeBoxProperty[] = L"KivoCodeBox";
+constexpr UINT_PTR kShowCodeTimer = 1;
+
+void PaintCodeBoxText(HWND frame) {
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(frame, &paint);
+  const auto code_box = static_cast<HWND>(GetPropW(frame, kCodeBoxProperty));
+  if (code_box != nullptr) {
+    wchar_t code[64] = {};
+    GetWindowTextW(code_box, code, 64);
+    const std::wstring line = std::wstring(L"종목코드: ") + code;
+    HFONT font = CreateFontW(-36, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                             L"NanumGothic");
+    HGDIOBJ old = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    TextOutW(dc, 24, 80, line.c_str(), static_cast<int>(line.size()));
+    SelectObject(dc, old);
+    DeleteObject(font);
+  }
+  EndPaint(frame, &paint);
+}
+
 LRESULT CALLBACK FrameProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_PAINT) {
+    PaintCodeBoxText(window);
+    return 0;
+  }
+  if (message == WM_TIMER && wparam == kShowCodeTimer) {
+    InvalidateRect(window, nullptr, TRUE);
+    return 0;
+  }
   if (message == kPing) {
     const LONG_PTR count = GetWindowLongPtrW(window, GWLP_USERDATA) + 1;
     SetWindowLongPtrW(window, GWLP_USERDATA, count);
@@ -130,6 +162,8 @@ bool BuildBrokerProgram(HINSTANCE instance, int index, int slot, BrokerProgram& 
   program.top = copies[laid.top];
   program.screen = copies[laid.screen];
   program.code_box = copies[laid.code_box];
+  SetPropW(program.top, kCodeBoxProperty, program.code_box);
+  SetTimer(program.top, kShowCodeTimer, 500, nullptr);
   return true;
 }
 

@@ -6,7 +6,10 @@ start_simulator
 
 remember_demo_member
 reg_set "$user_key" UserID "  demo "  # read trimmed; written back as logged in
-reg_set "$user_key" FontSize 1
+# Values of the wrong type or form read by the rules of the text: a number
+# (REG_DWORD) as its decimal text, text that is not a number as 0.
+"$WINE_RUN" reg add "$user_key" /v FontSize /t REG_DWORD /d 1 /f >/dev/null
+reg_set "$user_key" HtsWin "not a number"
 
 rows=$work/rows.txt
 run_client "$work/run" --auto-connect --screenshot-delay 6000 --quit-after-screenshot \
@@ -16,9 +19,10 @@ run_client "$work/run" --auto-connect --screenshot-delay 6000 --quit-after-scree
 [ "$(logins_accepted)" -eq 1 ] || fail "the demo member's login was not accepted"
 [ -s "$(picture windows-login.png)" ] || fail "no picture of the login window"
 [ -s "$(picture windows-main.png)" ] || fail "no picture of the main window"
-# Today's list: a header line, then rows whose cells hold six-digit codes.
+# Today's list: a header line, then rows that end in their stock code ("A"
+# and six digits).
 [ -s "$rows" ] || fail "the client saved no rows"
-codes=$(tail -n +2 "$rows" | grep -cP '(^|\t)\d{6}(\t|$)' || true)
+codes=$(tail -n +2 "$rows" | grep -cP '\tA\d{6}$' || true)
 [ "$codes" -ge 1 ] || fail "today's list holds no stock: $(head -n 3 "$rows")"
 
 # A normal close wrote the values: the user ID as it logged in (trimmed), the
@@ -28,6 +32,7 @@ expect_reg "$user_key" ServerNo 0
 expect_reg "$user_key" FontSize 1
 expect_reg "$user_key" HtsWin 0
 expect_reg "$user_key" PassWord demo1234
+"$WINE_RUN" reg query "$user_key" /v FontSize | grep -q 'REG_SZ' || fail "FontSize was not written as text"
 
 # The next start reads them and logs in again.
 run_client "$work/run" --auto-connect --screenshot-delay 1500 --quit-after-screenshot \
