@@ -124,3 +124,30 @@ TEST(EventLogTest, TheLogKeepsItsNewestLinesUpToItsCapacity) {
 
 }  // namespace
 }  // namespace pex
+
+namespace pex {
+namespace {
+
+TEST(EventLogTest, EachLoggedPositionChangeComesWithItsEvent) {
+  EventLog log;
+  SignalRow held = Row("A032820", "우리기술", 3100, 3100, 0);
+  held.change_rate = 4.31;
+  SignalRow exited = Row("A005930", "삼성전자", 0, 0, 72000);
+  const std::vector<SignalRow> current = {held, exited};
+  const std::vector<SignalRow> previous = {Row("A005930", "삼성전자", 70000, 70000, 0)};
+  const LoggedEvents logged = LogPositionChanges(WriteSignalRecord(kTagToday, current),
+                                                 WriteSignalRecord(kTagToday, previous), kTen, log);
+  ASSERT_EQ(logged.events.size(), 2u);
+  EXPECT_EQ(logged.events[0].kind, EventKind::kNewEntry);
+  EXPECT_EQ(logged.events[0].code, "A032820");
+  EXPECT_EQ(logged.events[0].name, "우리기술");
+  EXPECT_EQ(logged.events[0].price, 3100);
+  EXPECT_DOUBLE_EQ(logged.events[0].rate, 4.31);
+  EXPECT_EQ(logged.events[0].time, kTen);
+  EXPECT_EQ(logged.events[1].kind, EventKind::kFullExit);
+  EXPECT_EQ(logged.events[1].price, 72000);
+  EXPECT_EQ(logged.lines.size(), logged.events.size());
+}
+
+}  // namespace
+}  // namespace pex

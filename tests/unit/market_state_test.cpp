@@ -54,12 +54,17 @@ TEST(MarketStateTest, EntriesAndExitsComeFromThePairThatTookTheRecord) {
   ASSERT_EQ(update.events.lines.size(), 1u);
   EXPECT_TRUE(Contains(update.events.lines, "추가진입 : 삼성전자")) << update.events.lines[0];
   EXPECT_TRUE(update.positions_changed());
+  ASSERT_EQ(update.events.events.size(), 1u);
+  EXPECT_EQ(update.events.events[0].list_tab, kTodayTab);
 
   // A holdings list is compared with the holdings pair, not with today's.
   update = Apply(state, WriteSignalRecord(kTagHoldings, entered));
   EXPECT_TRUE(update.events.lines.empty());
   update = Apply(state, WriteSignalRecord(kTagHoldings, entered));
   EXPECT_TRUE(update.events.lines.empty());
+  update = Apply(state, WriteSignalRecord(kTagHoldings, flat));
+  ASSERT_EQ(update.events.events.size(), 1u);
+  EXPECT_EQ(update.events.events[0].list_tab, kHoldingsTab) << "a click opens the holdings";
 
   // Lists that are not position lists log nothing.
   for (std::string_view tag : {kTagFeatured, kTagNewHigh, kTagThemeStocks}) {
@@ -67,7 +72,7 @@ TEST(MarketStateTest, EntriesAndExitsComeFromThePairThatTookTheRecord) {
     EXPECT_TRUE(update.events.lines.empty()) << tag;
     EXPECT_TRUE(update.stored.has_value()) << tag;
   }
-  EXPECT_EQ(state.event_log().lines().size(), 1u);
+  EXPECT_EQ(state.event_log().lines().size(), 2u);
 }
 
 TEST(MarketStateTest, HistoryIsLoggedButIsNoPositionChangeAndUnknownRecordsAreDropped) {

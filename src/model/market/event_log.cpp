@@ -1,6 +1,7 @@
 #include "model/market/event_log.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -11,16 +12,6 @@
 namespace pex {
 namespace {
 
-const char* Label(EventKind kind) {
-  switch (kind) {
-    case EventKind::kNewEntry: return "]  신규진입 : ";
-    case EventKind::kClosingEntry: return "]  종가진입 : ";
-    case EventKind::kAdditionalEntry: return "]  추가진입 : ";
-    case EventKind::kPartialExit: return "]  부분청산 : ";
-    case EventKind::kFullExit: return "]  전체청산 : ";
-  }
-  return "";
-}
 
 std::optional<EventKind> KindOfSignalCode(std::int32_t code) {
   switch (code) {
@@ -41,7 +32,28 @@ void Add(EventLog& log, LoggedEvents& events, std::string line) {
   if (log.Prepend(std::move(line))) ++events.dropped;
 }
 
+void AddEvent(EventLog& log, LoggedEvents& events, DateTime time, EventKind kind,
+              const std::string& code, const std::string& name_cp949, double price, double rate) {
+  Add(log, events, EventLine(time, kind, name_cp949, price));
+  events.events.push_back({time, kind, code, Cp949ToUtf8(name_cp949), price, rate, -1});
+}
+
 }  // namespace
+
+const char* EventKindLabel(EventKind kind) {
+  switch (kind) {
+    case EventKind::kNewEntry: return "신규진입";
+    case EventKind::kClosingEntry: return "종가진입";
+    case EventKind::kAdditionalEntry: return "추가진입";
+    case EventKind::kPartialExit: return "부분청산";
+    case EventKind::kFullExit: return "전체청산";
+  }
+  return "";
+}
+
+bool IsExit(EventKind kind) {
+  return kind == EventKind::kPartialExit || kind == EventKind::kFullExit;
+}
 
 bool EventLog::Prepend(std::string line) {
   lines_.push_front(std::move(line));
@@ -51,7 +63,8 @@ bool EventLog::Prepend(std::string line) {
 }
 
 std::string EventLine(DateTime time, EventKind kind, const std::string& name_cp949, double price) {
-  return "  [" + FormatTimeColons(time) + Label(kind) + Cp949ToUtf8(name_cp949) + "  " +
+  return "  [" + FormatTimeColons(time) + "]  " + EventKindLabel(kind) + " : " +
+         Cp949ToUtf8(name_cp949) + "  " +
          FormatNumber(price, "#,##0") + "원";
 }
 
@@ -60,7 +73,8 @@ LoggedEvents LogHistory(const MarketRecord& record, EventLog& log) {
   for (const HistoryRow& row : DecodeHistoryRows(record)) {
     const std::optional<EventKind> kind = KindOfSignalCode(row.signal_code);
     if (!kind) continue;
-    Add(log, events, EventLine(row.time, *kind, row.name, row.price));
+    AddEvent(log, events, row.time, *kind, std::string(), row.name, row.price,
+             std::numeric_limits<double>::quiet_NaN());
   }
   return events;
 }
@@ -81,16 +95,20 @@ LoggedEvents LogPositionChanges(const MarketRecord& current, const MarketRecord&
     if (p != nullptr) {
       if (c.average_price != p->average_price) {
         if (c.average_price == 0) {
-          Add(log, events, EventLine(now, EventKind::kFullExit, c.name, c.partial_exit_price));
+          AddEvent(log, events, now, EventKind::kFullExit, c.code.text, c.name,
+                   c.partial_exit_price, c.change_rate);
         } else {
-          Add(log, events, EventLine(now, EventKind::kAdditionalEntry, c.name, c.entry_price));
+          AddEvent(log, events, now, EventKind::kAdditionalEntry, c.code.text, c.name,
+                   c.entry_price, c.change_rate);
         }
       }
       if (c.average_price > 0 && c.partial_exit_price != p->partial_exit_price) {
-        Add(log, events, EventLine(now, EventKind::kPartialExit, c.name, c.partial_exit_price));
+        AddEvent(log, events, now, EventKind::kPartialExit, c.code.text, c.name,
+                 c.partial_exit_price, c.change_rate);
       }
     } else if (c.average_price > 0) {
-      Add(log, events, EventLine(now, EventKind::kNewEntry, c.name, c.average_price));
+      AddEvent(log, events, now, EventKind::kNewEntry, c.code.text, c.name, c.average_price,
+               c.change_rate);
     }
   }
   return events;

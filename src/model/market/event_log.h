@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "core/date_time.h"
 #include "model/market/market_record.h"
@@ -36,11 +37,27 @@ enum class EventKind { kNewEntry, kClosingEntry, kAdditionalEntry, kPartialExit,
 // shows as empty text.
 std::string EventLine(DateTime time, EventKind kind, const std::string& name_cp949, double price);
 
+// The label of an event as the log line shows it: "신규진입", "전체청산", ...
+const char* EventKindLabel(EventKind kind);
+bool IsExit(EventKind kind);
+
+// One entry or exit, as the alerts and the day's record see it.
+struct PositionEvent {
+  DateTime time = 0.0;
+  EventKind kind = EventKind::kNewEntry;
+  std::string code;  // as received ("A005930"); empty for history rows, which carry none
+  std::string name;  // UTF-8
+  double price = 0.0;
+  double rate = 0.0;  // the stock's change rate in percent; NaN where the record has none
+  int list_tab = -1;  // the tab that lists the stock: 0 today's trades, 1 holdings; -1 none
+};
+
 // Lines added by one operation, in the order they were put on top (so the
-// last one is the log's top line).
+// last one is the log's top line), and the entries and exits among them.
 struct LoggedEvents {
   std::deque<std::string> lines;
   int dropped = 0;  // old lines that made room for them
+  std::vector<PositionEvent> events;
 };
 
 // Writes the history rows of a "PEXHIST_" record to the log, row by row on

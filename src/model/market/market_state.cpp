@@ -14,6 +14,8 @@ MarketUpdate MarketState::Apply(std::span<const std::uint8_t> record, DateTime n
     case MarketRecordType::kHoldings: {
       const MarketTablePair& pair = tables_.Get(*stored.stored);
       update.events = LogPositionChanges(pair.current, pair.previous, now, event_log_);
+      const int tab = stored.type == MarketRecordType::kToday ? kTodayTab : kHoldingsTab;
+      for (PositionEvent& event : update.events.events) event.list_tab = tab;
       break;
     }
     case MarketRecordType::kHistory:

@@ -22,6 +22,8 @@ inline constexpr int kMarketTableCount = 6;
 
 // Tabs of the main window's tab strip: 0 to 4 show a market list, 5 the
 // strategy results.
+inline constexpr int kTodayTab = 0;
+inline constexpr int kHoldingsTab = 1;
 inline constexpr int kThemeStocksTab = 4;
 
 // The table that tab `tab` shows; none for the strategy tab or a bad index.

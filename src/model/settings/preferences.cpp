@@ -68,7 +68,9 @@ SettingsResult SavePassword(KeyValueStore& store, const std::string& password) {
 }
 
 std::vector<std::string> PreferenceValueNames() {
-  return {"UserID", "PassWord", "ServerNo", "FontSize", "HtsWin", "AutoReconnect"};
+  return {"UserID",        "PassWord",     "ServerNo",      "FontSize",
+          "HtsWin",        "AutoReconnect", "AlarmMuted",    "AlarmFile",
+          "AlarmVolume",   "Notifications", "QuietSeconds",  "LogKeepDays"};
 }
 
 bool ReadReconnectPreference(const KeyValueStore& store) {
