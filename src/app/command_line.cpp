@@ -80,6 +80,11 @@ CommandLineOutcome ParseClientCommandLine(const QStringList& arguments, ClientCo
                      "config folder)."),
 #endif
       QStringLiteral("file"));
+  const QCommandLineOption log_folder(
+      QStringLiteral("log-folder"),
+      QStringLiteral("Folder of the event log kept on disk, a file per day (default: "
+                     "KivoSystem/KivoPex/logs in the user's data folder)."),
+      QStringLiteral("folder"));
   const QCommandLineOption timeout(
       QStringLiteral("download-timeout"),
       QStringLiteral("Time-out of the version and setup downloads in milliseconds (default %1).")
@@ -140,7 +145,8 @@ CommandLineOutcome ParseClientCommandLine(const QStringList& arguments, ClientCo
       QStringLiteral("Answer yes when a newer version is offered (default: ask)."));
   // The service options first, then those of unattended runs.
   parser.addOptions({help, version, account_host, account_port, market_port, strategy_host,
-                     strategy_port, web_base, settings_file, timeout, no_reconnect, auto_connect,
+                     strategy_port, web_base, settings_file, log_folder, timeout, no_reconnect,
+                     auto_connect,
                      login_shot,
                      main_shot, shot_delay, quit_after});
   parser.addOptions({simulated_broker, demo_tab, demo_strategy, demo_double_click, broker_shot,
@@ -207,6 +213,7 @@ CommandLineOutcome ParseClientCommandLine(const QStringList& arguments, ClientCo
   while (base.endsWith(QLatin1Char('/'))) base.chop(1);
   config.web_base = base.toStdString();
   config.settings_file = parser.value(settings_file).toStdString();
+  config.event_log_folder = parser.value(log_folder).toStdString();
   return CommandLineOutcome::kRun;
 }
 

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QStandardPaths>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -48,6 +49,13 @@ int main(int argc, char* argv[]) {
   // Start-up closes the login dialog before the main window is shown.
   QApplication::setQuitOnLastWindowClosed(false);
   pex::InstallKoreanFontSubstitutes();
+  if (config.event_log_folder.empty()) {
+    // The XDG data folder on Linux, the local application data folder on Windows.
+    config.event_log_folder =
+        (QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+         QStringLiteral("/KivoSystem/KivoPex/logs"))
+            .toStdString();
+  }
 
   pex::QtPrompter prompter;
   pex::UpdateAcceptingPrompter accepting_prompter(prompter);

@@ -30,6 +30,9 @@ struct ClientConfig {
   int strategy_port = kStrategyPort;
   std::string web_base;      // e.g. "http://127.0.0.1:8080", no trailing slash
   std::string settings_file;  // empty: the user's config folder
+  // Where the event log is kept on disk, a pair of files per day (UTF-8);
+  // empty: not kept. The program sets the user's data folder.
+  std::string event_log_folder;
   int download_timeout_ms = 5000;
   // Dropped connections are connected again (and the login sent again);
   // off, a connection's first error ends it, as the plain client does.

@@ -60,7 +60,24 @@ class FakeUpdatePlatform : public UpdatePlatform {
 class CountingAlarm : public AlarmPlayer {
  public:
   void PlayAlarm() override { ++plays; }
+  void StopAlarm() override { ++stops; }
+  void ChooseSound(const QString& file, int level) override {
+    chosen_file = file;
+    volume = level;
+  }
   int plays = 0;
+  int stops = 0;
+  QString chosen_file;
+  int volume = 100;
+};
+
+// Records the desktop notifications instead of showing them.
+class RecordingNotifier : public Notifier {
+ public:
+  bool CanNotify() const override { return can_notify; }
+  void Notify(const QString& title, const QString& text) override { shown.append({title, text}); }
+  bool can_notify = true;
+  QList<QPair<QString, QString>> shown;  // title, text
 };
 
 class RecordingUrlOpener : public UrlOpener {
@@ -84,7 +101,8 @@ struct FakeServices {
         }) {}
 
   ClientServices services() {
-    return ClientServices{&prompter, &update, &store, &clock, &lifecycle, &alarm, &desktop, &urls};
+    return ClientServices{&prompter, &update,  &store, &clock,    &lifecycle,
+                          &alarm,    &desktop, &urls,  &notifier};
   }
 
   FakePrompter prompter;
@@ -96,6 +114,7 @@ struct FakeServices {
   CountingAlarm alarm;
   SimulatedDesktop desktop;
   RecordingUrlOpener urls;
+  RecordingNotifier notifier;
 };
 
 }  // namespace pex::testing

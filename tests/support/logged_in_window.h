@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "gui/login/login_dialog.h"
@@ -21,7 +22,9 @@ namespace pex::testing {
 // strategy feeds connected to independent peers on loopback.
 class LoggedInWindow {
  public:
-  LoggedInWindow()
+  // `adjust` may change the configuration and the services' state before the
+  // client is made.
+  explicit LoggedInWindow(std::function<void(ClientConfig&, FakeServices&)> adjust = {})
       : account_([this](const AccountRequest& request) -> std::vector<AccountRecord> {
           if (request.type == ShortString::Of(kServerListRequest)) {
             ServerList list;
@@ -40,6 +43,7 @@ class LoggedInWindow {
     config.account_port = account_.port();
     config.market_port = market.port();
     config.strategy_port = strategy.port();
+    if (adjust) adjust(config, fakes);
     client = std::make_unique<Client>(config, fakes.services());
     window = &client->main_window();
 

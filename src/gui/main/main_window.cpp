@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include "gui/grid/aligned_grid.h"
+#include "gui/main/tray_icon.h"
 #include "gui/platform/fonts.h"
 #include "model/broker/broker_screens.h"
 #include "model/display/grid_setup.h"
@@ -50,6 +51,7 @@ MainWindow::MainWindow(const ClientConfig& config, const ClientServices& service
   setFixedSize(968, 578);
   BuildLayout();
   PlaceChildren();
+  SetUpAlerts();
   market_lists_ = std::make_unique<MarketListPresenter>(
       market_.tables(), stock_grid_->model(), theme_grid_->model(), flash_slots_);
 
@@ -125,6 +127,7 @@ void MainWindow::StartRunning(const QString& server_name) {
   broker_screen_combo_->setCurrentIndex(ScreenEntryFromSetting(preferences_.hts_win));
   OnFontSizeChosen();
   OnBrokerScreenChosen();
+  ShowTray();
 }
 
 int MainWindow::ActiveTab() const { return tab_bar_->currentIndex(); }
@@ -204,7 +207,7 @@ void MainWindow::OnTableChanged(MarketTable table) {
 
 void MainWindow::OnPositionsChanged(const LoggedEvents& events) {
   ShowLoggedEvents(events);
-  SwitchAlarmOn();
+  AlertOn(events);
 }
 
 void MainWindow::OnHistoryLogged(const LoggedEvents& events) { ShowLoggedEvents(events); }
@@ -290,6 +293,11 @@ void MainWindow::ShowConnectionState() {
     if (health->stale()) lines << QString::fromStdString(health->StatusLine(now));
   }
   if (logged_out_) lines << QStringLiteral("관리서버 로그인 해제");
+  if (tray_) {
+    tray_->SetState(logged_out_                   ? TrayState::kLoggedOut
+                    : lines.isEmpty()             ? TrayState::kConnected
+                                                  : TrayState::kReconnecting);
+  }
   connection_label_->setText(lines.join(QStringLiteral("  |  ")));
   connection_label_->setVisible(!lines.isEmpty());
   // A stale list keeps its figures under a grey header that cannot be missed.
@@ -396,6 +404,7 @@ void MainWindow::ShowLoggedEvents(const LoggedEvents& events) {
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
   }
+  KeepOnDisk(events);
 }
 
 void MainWindow::DrawFocusRow(QPainter* painter, int, int row, const QRect& rect,

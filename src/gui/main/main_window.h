@@ -8,10 +8,13 @@
 
 #include "core/client_config.h"
 #include "gui/platform/client_services.h"
+#include "model/alerts/quiet_period.h"
 #include "model/broker/broker_link.h"
 #include "model/display/flash_slots.h"
 #include "model/display/font_layout.h"
 #include "model/display/market_list_presenter.h"
+#include "model/journal/event_journal.h"
+#include "model/settings/alert_preferences.h"
 #include "model/settings/preferences.h"
 #include "model/strategy/strategy_refresh.h"
 #include "model/strategy/strategy_result_list.h"
@@ -29,6 +32,7 @@ class QToolButton;
 namespace pex {
 
 class AlignedGrid;
+class TrayIcon;
 struct CellDrawState;
 
 // The main window: a view over the market and strategy feeds. It shows the
@@ -72,6 +76,19 @@ class MainWindow : public QWidget {
   const MarketFeed& market_feed() const { return market_; }
 
   QLabel* connection_label() const { return connection_label_; }
+
+  // Alerts outside the window, sound choices and the log on disk
+  // (main_window_alerts.cpp).
+  TrayIcon* tray() const { return tray_.get(); }
+  const AlertPreferences& alert_preferences() const { return alert_prefs_; }
+  QAction* mute_action() const { return mute_action_; }
+  QAction* alert_preferences_action() const { return alert_preferences_action_; }
+  const EventJournal* journal() const { return journal_.get(); }
+  void SetMuted(bool muted);
+  void SetNotificationsOn(bool on);
+  void ApplyAlertPreferences(const AlertPreferences& prefs);
+  // Today's entries and exits as CSV at `path`; false with `error` set when it fails.
+  bool ExportTodayCsv(const QString& path, QString& error);
 
   // Makes `tab` active and runs the tab change, even when it already is.
   void SelectTab(int tab);
@@ -135,6 +152,18 @@ class MainWindow : public QWidget {
   void SavePreferences();
   int ActiveTab() const;
 
+  void SetUpAlerts();
+  void ShowTray();
+  void AlertOn(const LoggedEvents& events);
+  void KeepOnDisk(const LoggedEvents& events);
+  void SaveAlertPreferences();
+  void SyncAlertActions();
+  void ShowFromTray(int tab);
+  void ShowAlertPreferencesDialog();
+  void OpenTodayLog();
+  void OpenLogFolder();
+  void ChooseCsvExport();
+
   ClientConfig config_;
   ClientServices services_;
   MarketFeed& market_;
@@ -156,6 +185,18 @@ class MainWindow : public QWidget {
   bool strategy_was_stale_ = false;
   bool restore_strategy_choice_ = false;  // the next strategy list follows a reconnection
   bool logged_out_ = false;
+
+  AlertPreferences alert_prefs_;
+  AlertQuietPeriod quiet_;
+  std::unique_ptr<EventJournal> journal_;
+  bool journal_error_shown_ = false;  // once per run
+  std::unique_ptr<TrayIcon> tray_;
+  Notifier* notifier_ = nullptr;
+  int notification_tab_ = 0;  // the tab a click on the last notification opens
+  QAction* mute_action_ = nullptr;
+  QAction* alert_preferences_action_ = nullptr;
+  QAction* log_folder_action_ = nullptr;
+  QAction* export_action_ = nullptr;
 
   int theme_width_ = kSmallLayout.theme_width;  // 0 while the theme panel is folded
 

@@ -5,6 +5,7 @@
 #include "model/broker/window_system.h"
 #include "model/settings/key_value_store.h"
 #include "gui/platform/alarm_player.h"
+#include "gui/platform/notifier.h"
 #include "session/lifecycle.h"
 #include "gui/platform/prompter.h"
 #include "gui/platform/url_opener.h"
@@ -22,6 +23,7 @@ struct ClientServices {
   AlarmPlayer* alarm = nullptr;
   WindowSystem* windows = nullptr;  // the desktop the broker link searches
   UrlOpener* urls = nullptr;
+  Notifier* notifier = nullptr;  // none: the main window's tray icon shows the notifications
 };
 
 }  // namespace pex

@@ -12,13 +12,18 @@ class QtAlarmPlayer : public SoundFileAlarmPlayer {
   using SoundFileAlarmPlayer::SoundFileAlarmPlayer;
 
  private:
-  void PlayFile(const QString& path, bool path_changed) override {
+  void PlayFile(const QString& path, bool path_changed, int volume) override {
     if (path_changed || !effect_) {
       effect_ = std::make_unique<QSoundEffect>();
       effect_->setSource(QUrl::fromLocalFile(path));
     }
     if (effect_->status() == QSoundEffect::Error) return;  // no audio device: silence
+    effect_->setVolume(volume / 100.0f);
     effect_->play();
+  }
+
+  void StopFile() override {
+    if (effect_) effect_->stop();
   }
 
   std::unique_ptr<QSoundEffect> effect_;

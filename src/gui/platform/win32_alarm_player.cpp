@@ -17,10 +17,15 @@ class Win32AlarmPlayer : public SoundFileAlarmPlayer {
   using SoundFileAlarmPlayer::SoundFileAlarmPlayer;
 
  private:
-  void PlayFile(const QString& path, bool) override {
+  void PlayFile(const QString& path, bool, int volume) override {
+    // The volume of this program's own sounds, the same on both channels.
+    const DWORD level = static_cast<DWORD>(volume * 0xFFFF / 100);
+    waveOutSetVolume(nullptr, level | (level << 16));
     const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
     PlaySoundW(native.c_str(), nullptr, SND_FILENAME | SND_ASYNC);
   }
+
+  void StopFile() override { PlaySoundW(nullptr, nullptr, 0); }
 };
 
 }  // namespace

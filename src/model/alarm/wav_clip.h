@@ -19,6 +19,8 @@ class ClipGate {
   explicit ClipGate(int clip_ms) : clip_ms_(clip_ms) {}
   // True (and the clip counts as started at `now`) when nothing is sounding.
   bool TryStart(DateTime now);
+  // The clip was stopped: nothing sounds any more.
+  void Reset() { started_.reset(); }
 
  private:
   int clip_ms_;

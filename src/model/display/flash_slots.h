@@ -50,6 +50,11 @@ class AlarmCycle {
  public:
   // Switching on while it runs changes nothing.
   void SwitchOn() { on_ = true; }
+  // Ends a running cycle at once (the alarm was muted).
+  void SwitchOff() {
+    on_ = false;
+    plays_ = 0;
+  }
   bool on() const { return on_; }
   // One 800 ms tick: returns whether to play the sound now; the fourth tick
   // switches the alarm off.
