@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev
   fonts-nanum xvfb xauth
   dpkg-dev  # dpkg-shlibdeps: the Debian package's library dependencies
+  python3   # reads the CSV export in a test, as a spreadsheet would
 )
 
 missing=()

@@ -101,8 +101,9 @@ struct FakeServices {
         }) {}
 
   ClientServices services() {
-    return ClientServices{&prompter, &update,  &store, &clock,    &lifecycle,
-                          &alarm,    &desktop, &urls,  &notifier};
+    return ClientServices{&prompter, &update,  &store, &clock,
+                          &lifecycle, &alarm,   &desktop, &urls,
+                          desktop_notifications ? nullptr : &notifier};
   }
 
   FakePrompter prompter;
@@ -115,6 +116,7 @@ struct FakeServices {
   SimulatedDesktop desktop;
   RecordingUrlOpener urls;
   RecordingNotifier notifier;
+  bool desktop_notifications = false;  // true: the window's tray icon shows them for real
 };
 
 }  // namespace pex::testing
