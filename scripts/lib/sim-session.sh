@@ -46,6 +46,7 @@ session_start_client() {
   mkdir -p "$work/run"
   printf '[KivoPex]\nUserID=demo\nPassWord=demo1234\nServerNo=0\nFontSize=0\nHtsWin=0\n' >"$work/settings.ini"
   (cd "$work/run" && QT_QPA_PLATFORM=offscreen exec "$client_bin" --settings "$work/settings.ini" \
+    --log-folder "$work/logs" \
     --account-port "$(session_port account)" --market-port "$(session_port market)" \
     --strategy-port "$(session_port strategy)" --web-base "http://127.0.0.1:$(session_port web)" \
     --auto-connect "$@") >"$work/client.log" 2>&1 &

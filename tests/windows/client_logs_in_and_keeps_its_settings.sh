@@ -12,7 +12,9 @@ reg_set "$user_key" UserID "  demo "  # read trimmed; written back as logged in
 reg_set "$user_key" HtsWin "not a number"
 
 rows=$work/rows.txt
+logs="$work/로그"  # the event log on disk, in a folder with a Korean name
 run_client "$work/run" --auto-connect --screenshot-delay 6000 --quit-after-screenshot \
+  --log-folder "$(winpath "$logs")" \
   --login-screenshot "$(winpath "$(picture windows-login.png)")" \
   --screenshot "$(winpath "$(picture windows-main.png)")" --save-rows "$(winpath "$rows")"
 
@@ -24,6 +26,10 @@ run_client "$work/run" --auto-connect --screenshot-delay 6000 --quit-after-scree
 [ -s "$rows" ] || fail "the client saved no rows"
 codes=$(tail -n +2 "$rows" | grep -cP '\tA\d{6}$' || true)
 [ "$codes" -ge 1 ] || fail "today's list holds no stock: $(head -n 3 "$rows")"
+
+# The event log on disk holds the day's lines, each whole.
+day_log=$(find "$logs" -name 'events-*.log' | head -n 1)
+[ -n "$day_log" ] && [ "$(grep -c '^  \[' "$day_log")" -ge 1 ] || fail "no event log on disk in $logs"
 
 # A normal close wrote the values: the user ID as it logged in (trimmed), the
 # others as chosen; the saved password is left as it was.
