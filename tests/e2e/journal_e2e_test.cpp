@@ -1,8 +1,10 @@
-// The event log kept on disk, against the simulator: a client killed in the
-// middle of a trading day leaves every line it had written, and the day's
-// CSV export reads in a spreadsheet-like reader (Python's csv module) with
-// the Korean names intact.
+// The event log kept on disk, against the simulator: the day's file holds
+// exactly the lines the window logged, a client killed in the middle of a
+// trading day leaves every line it had written, and the day's CSV export
+// reads in a spreadsheet-like reader (Python's csv module) with the Korean
+// names intact.
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -100,6 +102,14 @@ class JournalEndToEndTest : public QObject {
           return file.open(QIODevice::ReadOnly) && file.readAll().count('\n') >= 4;
         }(),
         90000);
+
+    // The day's log file: the window's lines, oldest first, and nothing else.
+    QStringList window_lines = client.window->event_log_view()->toPlainText().split(
+        QLatin1Char('\n'), Qt::SkipEmptyParts);
+    std::reverse(window_lines.begin(), window_lines.end());
+    QCOMPARE(QString::fromUtf8(DayLog(dir.filePath(QStringLiteral("logs"))))
+                 .split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+             window_lines);
 
     const QString exported = dir.filePath(QStringLiteral("오늘 기록.csv"));
     QString error;
