@@ -101,8 +101,15 @@ class DisplayOptionsTest : public QObject {
     QCOMPARE(w.on_top_button()->toolTip(), QStringLiteral("항상보이는 화면지정"));
     QVERIFY(w.isVisible());
 
-    const QList<QAction*> help = w.help_menu()->actions();
-    QCOMPARE(help.size(), 3);
+    // The three help pages, then (after a separator) the alerts' entries.
+    const QList<QAction*> menu = w.help_menu()->actions();
+    QCOMPARE(menu.size(), 8);
+    QVERIFY(menu[3]->isSeparator());
+    QStringList alert_entries;
+    for (QAction* action : menu.mid(4)) alert_entries << action->objectName();
+    QCOMPARE(alert_entries, QStringList({QStringLiteral("MnuMute"), QStringLiteral("MnuAlertPrefs"),
+                                         QStringLiteral("MnuLogFolder"), QStringLiteral("MnuExportCsv")}));
+    const QList<QAction*> help = menu.mid(0, 3);
     QCOMPARE(help[0]->text(), QStringLiteral("이용자메뉴얼 PDF 보기"));
     for (QAction* action : help) action->trigger();
     QCOMPARE(rig.fakes.urls.opened,
