@@ -7,16 +7,16 @@
 //     maximised: "<text>\t<zoomed|normal>". REPORT is fake_broker's report.
 //   window_probe.exe find-window CLASS CAPTION_PART SECONDS [end-process]
 //     waits up to SECONDS for a visible top-level window of class CLASS whose
-//     caption holds CAPTION_PART (UTF-8), prints its caption and, with
+//     caption holds CAPTION_PART, prints its caption (as UTF-8) and, with
 //     end-process, ends the process that owns it. Exit 0 when found, 1 not.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -30,21 +30,12 @@ std::string Narrow(const std::wstring& wide) {
   return utf8;
 }
 
-std::wstring Widen(const std::string& utf8) {
-  if (utf8.empty()) return std::wstring();
-  const int n =
-      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
-  return wide;
-}
-
 HWND FromNumber(const std::string& text) {
   return reinterpret_cast<HWND>(static_cast<INT_PTR>(std::strtoll(text.c_str(), nullptr, 10)));
 }
 
-int CodeBox(const char* report_path, int entry) {
-  std::ifstream report(report_path);
+int CodeBox(const std::wstring& report_path, int entry) {
+  std::ifstream report{std::filesystem::path(report_path)};
   std::string line;
   while (std::getline(report, line)) {
     std::istringstream fields(line);
@@ -56,7 +47,7 @@ int CodeBox(const char* report_path, int entry) {
     std::printf("%s\t%s\n", Narrow(text).c_str(), IsZoomed(FromNumber(top)) ? "zoomed" : "normal");
     return 0;
   }
-  std::fprintf(stderr, "no broker program %d in %s\n", entry, report_path);
+  std::fprintf(stderr, "no broker program %d in %s\n", entry, Narrow(report_path).c_str());
   return 2;
 }
 
@@ -80,9 +71,9 @@ BOOL CALLBACK Visit(HWND window, LPARAM context) {
   return TRUE;
 }
 
-int FindWindowAndMaybeEnd(const char* class_name, const char* caption_part, int seconds,
-                          bool end_process) {
-  Search search{Widen(class_name), Widen(caption_part)};
+int FindWindowAndMaybeEnd(const std::wstring& class_name, const std::wstring& caption_part,
+                          int seconds, bool end_process) {
+  Search search{class_name, caption_part};
   for (int waited_ms = 0; waited_ms <= seconds * 1000; waited_ms += 200) {
     EnumWindows(Visit, reinterpret_cast<LPARAM>(&search));
     if (search.found != nullptr) break;
@@ -108,14 +99,12 @@ int FindWindowAndMaybeEnd(const char* class_name, const char* caption_part, int 
 
 // The arguments arrive as UTF-16 (wmain), so a Korean caption works whatever
 // the code page.
-int wmain(int argc, wchar_t** wide_argv) {
-  std::vector<std::string> args;
-  for (int i = 0; i < argc; ++i) args.push_back(Narrow(wide_argv[i]));
-  const std::string command = argc > 1 ? args[1] : "";
-  if (command == "code-box" && argc == 4) return CodeBox(args[2].c_str(), std::atoi(args[3].c_str()));
-  if (command == "find-window" && (argc == 5 || argc == 6)) {
-    return FindWindowAndMaybeEnd(args[2].c_str(), args[3].c_str(), std::atoi(args[4].c_str()),
-                                 argc == 6 && args[5] == "end-process");
+int wmain(int argc, wchar_t** argv) {
+  const std::wstring command = argc > 1 ? argv[1] : L"";
+  if (command == L"code-box" && argc == 4) return CodeBox(argv[2], _wtoi(argv[3]));
+  if (command == L"find-window" && (argc == 5 || argc == 6)) {
+    return FindWindowAndMaybeEnd(argv[2], argv[3], _wtoi(argv[4]),
+                                 argc == 6 && std::wstring(argv[5]) == L"end-process");
   }
   std::fprintf(stderr, "usage: window_probe code-box REPORT ENTRY | "
                        "find-window CLASS CAPTION_PART SECONDS [end-process]\n");

@@ -82,8 +82,6 @@ class MainWindow : public QWidget {
   TrayIcon* tray() const { return tray_.get(); }
   const AlertPreferences& alert_preferences() const { return alert_prefs_; }
   QAction* mute_action() const { return mute_action_; }
-  QAction* alert_preferences_action() const { return alert_preferences_action_; }
-  const EventJournal* journal() const { return journal_.get(); }
   void SetMuted(bool muted);
   void SetNotificationsOn(bool on);
   void ApplyAlertPreferences(const AlertPreferences& prefs);

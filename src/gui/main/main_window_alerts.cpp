@@ -68,7 +68,7 @@ void MainWindow::SetUpAlerts() {
 
 void MainWindow::ShowTray() {
   if (tray_) return;
-  tray_ = std::make_unique<TrayIcon>(this);
+  tray_ = std::make_unique<TrayIcon>();
   notifier_ = services_.notifier != nullptr ? services_.notifier : tray_.get();
   connect(tray_.get(), &TrayIcon::ShowRequested, this, [this] { ShowFromTray(-1); });
   connect(tray_.get(), &TrayIcon::NotificationClicked, this,
